@@ -1,0 +1,23 @@
+#pragma once
+// Modal message and input boxes and the system beep. Both boxes keep the event loop running.
+#include <QString>
+
+namespace platform {
+
+class Dialogs {
+public:
+    enum class Icon { None, Critical, Question, Exclamation, Information };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    enum class Result { Ok, Cancel, Yes, No };
+    virtual ~Dialogs() = default;
+    virtual Result messageBox(const QString& text, Icon icon, Buttons buttons,
+                              const QString& title) = 0;
+    // The typed text, or "" when the box is cancelled. Position in twips from the screen's
+    // top-left corner; masked shows a mask character for every character typed.
+    virtual QString inputBox(const QString& prompt, const QString& title,
+                             const QString& defaultText, int leftTwips, int topTwips,
+                             bool masked) = 0;
+    virtual void beep() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// Text rules of the platform: the numeric test, the Windows-1252 code page and its
+// letter-or-digit classification.
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// True when text converts to a number by the user's locale conversion: blanks around it, a sign,
+// decimal and group separators, an exponent. A run of digits always does; "" never does.
+bool isNumeric(const QString& text);
+// The number itself, when isNumeric.
+std::optional<double> toNumber(const QString& text);
+
+// Windows-1252. encode fails (nullopt) when a character has no single-byte code.
+std::optional<QByteArray> encodeCp1252(const QString& text);
+QString decodeCp1252(const QByteArray& bytes);
+
+// Letter or digit in Windows-1252 (IsCharAlphaNumericA); false for a character outside it.
+bool isCharAlphaNumeric(QChar c);
+
+}  // namespace platform

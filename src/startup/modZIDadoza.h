@@ -1,0 +1,85 @@
+#pragma once
+// The shared module: settings values, paths, browser flags and page addresses for the whole run.
+// One object, created by Main and handed to every window; no global state.
+#include <QDate>
+#include <QString>
+
+namespace platform {
+class FileSystem;
+class SettingsStore;
+class PasswordProtector;
+class Registry;
+class Dialogs;
+}
+
+namespace startup {
+
+// DOCLINE's production service: scheme and host, no path.
+inline constexpr const char* kDoclineProductionAddress = "https://docline.nlm.nih.gov";
+
+// Settings store names.
+inline constexpr const char* kHostApp = "Solvenna";
+inline constexpr const char* kOwnApp = "ZIDadoza";
+inline constexpr const char* kSectionNLM = "NLM";
+
+struct Platform {
+    platform::FileSystem& fs;
+    platform::SettingsStore& settings;
+    platform::PasswordProtector& protector;
+    platform::Registry& registry;
+    platform::Dialogs& dialogs;
+};
+
+class modZIDadoza {
+public:
+    modZIDadoza(const Platform& platform, const QString& appPath);
+
+    const Platform& platform() const { return m_platform; }
+
+    // Settings values.
+    QString gUserID;
+    QString gPassword;  // readable form, memory only
+    QString gLIBID;
+    QString gNNADays;
+    QString gNNADate;
+    QString gDoclineHTTP;
+    QString gDefaultRP;
+    bool gSendPatronNumberOnly = false;
+    QString gAppPath;  // the program's folder, no separator at its end
+
+    // Start-up values.
+    QString gHostRoot;
+    QString gBorrowFolder;
+    QString gLoanFolder;
+    QString gHelpFile;  // full path of the help file, "" when missing
+    bool gIE5Plus = false;
+    bool gIE55Plus = false;
+    bool gSettingsComplete = false;
+
+    // Page-address list.
+    QString gUrlLogin;
+    QString gUrlHome;
+    QString gUrlBorrowStatus;
+    QString gUrlCreateJournal;
+    QString gUrlBuildTransaction;
+    QString gUrlReceiptDoc;
+    QString gUrlReceiptLD;
+    QString gUrlUpdateILL;
+    QString gUrlUpdateILL2;
+    QString gUrlUpdateLD;
+    QString gUrlUpdateLD2;
+
+    bool LoadSettings();
+    // The NNA-date rule: gNNADate from gNNADays and today's date.
+    void ComputeNNADate(const QDate& today = QDate::currentDate());
+    bool LoadPageList();
+    bool LocateHostProduct();  // false: Solvenna not found, the program must end
+    void PrepareFolders();     // throws platform::FileError
+    bool CheckIEVersion();
+    QString ReadRegistryString(int root, const QString& keyPath, const QString& valueName) const;
+
+private:
+    Platform m_platform;
+};
+
+}  // namespace startup
