@@ -1,0 +1,159 @@
+#pragma once
+// The main window: the DOCLINE browser, the message box, the address line, the fill and save
+// buttons, the patron list with its Edit menu, and Setup, Help, Stop and Exit.
+#include "capture/SaveRequestPage.h"
+#include "platform/Browser.h"
+#include "portal/PageRecognition.h"
+#include "portal/PatronList.h"
+#include "portal/PortalUi.h"
+#include "portal/frmWB.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QSplitter;
+
+namespace platform {
+class Clipboard;
+class Dialogs;
+class FileSystem;
+}
+namespace startup {
+class modZIDadoza;
+}
+
+namespace portal {
+
+inline constexpr const char* kPortalCaption = "SV Portal For DOCLINE (DE4Doz)";
+inline constexpr const char* kPatronListFile = "SVPPats.txt";
+
+// A label that reports a click.
+class ClickableLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class frmPortal : public QWidget, public PortalUi {
+    Q_OBJECT
+public:
+    // browser: the main browser, owned by the caller (its view is placed in the window when it
+    // has one); popupBrowsers makes the browser of each pop-up window; showSetup shows the setup
+    // screen without blocking. The window loads (Form_Load) as it is constructed.
+    frmPortal(startup::modZIDadoza& mod, platform::Browser& browser, platform::Dialogs& dialogs,
+              platform::Clipboard& clipboard, platform::FileSystem& fs,
+              BrowserFactory popupBrowsers, std::function<void()> showSetup,
+              QWidget* parent = nullptr);
+    ~frmPortal() override;
+
+    // PortalUi.
+    QString tipsText() const override;
+    void setTipsText(const QString& text) override;
+    QColor tipsColor() const override;
+    void setTipsColor(const QColor& color) override;
+    QString currentUrlText() const override;
+    void setCurrentUrlText(const QString& text) override;
+    bool toolVisible(Tool tool) const override;
+    bool toolEnabled(Tool tool) const override;
+    void setToolVisible(Tool tool, bool visible) override;
+    void setToolEnabled(Tool tool, bool enabled) override;
+
+    void ShowFillTools();
+    void HidePageTools();
+
+    PageRecognition& recognition() { return m_recognition; }
+    PatronList& patrons() { return *m_patrons; }
+    EditMenu& editMenu() { return m_edit; }
+    const QString& selectedPatron() const { return m_sSelectedPatron; }
+
+    // Event procedures.
+    void Form_Load();
+    void Form_Activate();
+    void Form_QueryUnload();
+    void SSPanel1_Resize();
+    void WebBrowser1_DocumentComplete(const QString& url, bool topLevel);
+    platform::Browser* WebBrowser1_NewWindow2();
+    void cmdRP_Click();
+    void cmdNNADate_Click();
+    void cmdRP_MouseDown(const QPoint& globalPos);
+    void cmdNNADate_MouseDown(const QPoint& globalPos);
+    void List1_Click();
+    void List1_DblClick();
+    void List1_KeyPress(int key);
+    void List1_MouseDown(const QPoint& globalPos);
+    void mnuEdit_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
+    void lblTips_Click();
+    void cmdSaveCancel_Click();
+    void cmdSaveLocator_Click();
+    void cmdSetup_Click();
+    void SSCommandHelp_Click();
+    void SSCommandStop_Click();
+    void SSCommandExit_Click();
+
+    // Controls, in the window's declaration order.
+    QPushButton* cmdSaveLocator = nullptr;
+    QPushButton* cmdSaveCancel = nullptr;
+    QPushButton* cmdRP = nullptr;
+    QPushButton* cmdNNADate = nullptr;
+    QPushButton* cmdSetup = nullptr;
+    QListWidget* List1 = nullptr;
+    ClickableLabel* lblTips = nullptr;
+    QLabel* lblCurrentURL = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuEditCopy = nullptr;
+    QAction* mnuEditPaste = nullptr;
+    QSplitter* SSSplitter1 = nullptr;
+    QSplitter* topBand = nullptr;  // panes "Buttons", "Text" and "List1"
+    QFrame* SSPanel1 = nullptr;
+    QPushButton* SSCommandStop = nullptr;
+    QPushButton* SSCommandHelp = nullptr;
+    QPushButton* SSCommandExit = nullptr;
+    QWidget* WebBrowser1 = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void setFillCaptions(bool activation);
+    QWidget* toolWidget(Tool tool) const;
+    std::shared_ptr<dom::Document> htmlDocument() const;
+    bool patronListActive() const;
+
+    startup::modZIDadoza& m_mod;
+    platform::Browser& m_browser;
+    QPointer<platform::Browser> m_browserAlive;
+    QPointer<QWidget> m_browserView;
+    platform::Dialogs& m_dialogs;
+    platform::Clipboard& m_clipboard;
+    platform::FileSystem& m_fs;
+    BrowserFactory m_popupBrowsers;
+    std::function<void()> m_showSetup;
+
+    QString m_tipsText;
+    QString m_sSelectedPatron;
+    std::unique_ptr<PatronList> m_patrons;
+    EditMenu m_edit;
+    capture::CaptureEnv m_captureEnv;
+    PageRecognition m_recognition;
+};
+
+}  // namespace portal

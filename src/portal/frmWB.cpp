@@ -1,0 +1,105 @@
+#include "portal/frmWB.h"
+
+#include "platform/Browser.h"
+#include "platform/Dom.h"
+#include "platform/Steps.h"
+
+#include <QResizeEvent>
+#include <QScreen>
+
+namespace portal {
+
+namespace {
+
+constexpr int kClientWidthTwips = 10335;
+constexpr int kClientHeightTwips = 5355;
+constexpr int kBrowserMarginTwips = 100;
+
+int pixels(int twips) { return qRound(double(twips) / kTwipsPerPixel); }
+int twips(int pixels) { return pixels * kTwipsPerPixel; }
+
+}  // namespace
+
+frmWB::frmWB(std::unique_ptr<platform::Browser> browser, BrowserFactory factory, UrlReport report)
+    : m_browser(std::move(browser)), m_factory(std::move(factory)), m_report(std::move(report))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString::fromLatin1(kPopupCaption));
+    resize(pixels(kClientWidthTwips), pixels(kClientHeightTwips));
+    m_view = m_browser->widget();
+    if (m_view) {
+        m_view->setParent(this);
+        m_view->move(0, 0);
+    }
+    connect(m_browser.get(), &platform::Browser::documentComplete, this,
+            &frmWB::WebBrowser1_DocumentComplete);
+    connect(m_browser.get(), &platform::Browser::visibilityChanged, this,
+            &frmWB::WebBrowser1_OnVisible);
+    m_browser->setNewWindowHandler([this] { return WebBrowser1_NewWindow2(); });
+    Form_Resize();
+}
+
+frmWB::~frmWB() = default;
+
+platform::Browser* frmWB::Open(const BrowserFactory& factory, const UrlReport& report)
+{
+    std::unique_ptr<platform::Browser> browser;
+    platform::step([&] {
+        if (factory)
+            browser = factory();
+    });
+    if (!browser)
+        return nullptr;
+    auto* window = new frmWB(std::move(browser), factory, report);
+    window->show();
+    return &window->browser();
+}
+
+platform::Browser* frmWB::WebBrowser1_NewWindow2()
+{
+    return Open(m_factory, m_report);
+}
+
+void frmWB::Form_Resize()
+{
+    if (!m_view)
+        return;
+    const QSize outer = frameGeometry().size();
+    m_view->resize(pixels(twips(outer.width()) - kBrowserMarginTwips),
+                   pixels(twips(outer.height()) - kBrowserMarginTwips));
+}
+
+void frmWB::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmWB::WebBrowser1_OnVisible(bool)
+{
+    Form_Resize();
+}
+
+void frmWB::WebBrowser1_DocumentComplete(const QString& url, bool)
+{
+    std::shared_ptr<dom::Document> doc;
+    platform::step([&] { doc = m_browser->document(); });
+    if (!doc || !doc->isHtml())
+        return;
+    const QString top = doc->url();
+    if (top.contains(QLatin1String(kFullTextArchiveFragment), Qt::CaseInsensitive)) {
+        // Over the whole screen, outer size included, without maximising.
+        const QRect screenArea = screen()->geometry();
+        const QSize frame = frameGeometry().size() - size();
+        move(0, 0);
+        resize(screenArea.width() - frame.width(), screenArea.height() - frame.height());
+    }
+    if (top == QLatin1String("about:blank")) {
+        close();
+        return;
+    }
+    if (m_report)
+        m_report(url);
+}
+
+}  // namespace portal
