@@ -215,7 +215,11 @@ int main(int argc, char** argv)
     sigwait(&signals, &sig);
     for (auto& s : servers)
         s->stop();
+    // A worker that holds a browser's keep-alive connection only notices the stop when that
+    // connection's idle timeout (seconds) ends; nothing is left to save, so leave at once and let
+    // the system close the connections.
     for (auto& t : threads)
-        t.join();
-    return 0;
+        t.detach();
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
