@@ -1,0 +1,80 @@
+#pragma once
+// Doubles for the main window's tests: a browser that hands out documents built in the test and
+// raises its events on request, a clipboard in memory, and small page builders.
+#include "platform/Browser.h"
+#include "platform/Clipboard.h"
+#include "platform/Dom.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class TestBrowser : public platform::Browser {
+public:
+    // withView: the browser has a view of its own, as the live one does.
+    explicit TestBrowser(bool withView = false)
+    {
+        if (withView)
+            view = std::make_unique<QWidget>();
+    }
+    QWidget* widget() override { return view.get(); }
+    void navigate(const QString& url) override { navigated << url; }
+    void stop() override { ++stops; }
+    std::shared_ptr<dom::Document> document() override { return doc; }
+    void exec(Command) override {}
+    void setNewWindowHandler(NewWindowHandler handler) override { newWindow = std::move(handler); }
+
+    // A page completes: each frame first, then the top-level document.
+    void complete(const std::shared_ptr<dom::Document>& page, const QStringList& frameUrls = {})
+    {
+        doc = page;
+        for (const QString& url : frameUrls)
+            emit documentComplete(url, false);
+        emit documentComplete(page->url(), true);
+    }
+    void completeFrame(const QString& url) { emit documentComplete(url, false); }
+    void becomeVisible(bool visible) { emit visibilityChanged(visible); }
+
+    std::unique_ptr<QWidget> view;
+    std::shared_ptr<dom::Document> doc;
+    QStringList navigated;
+    int stops = 0;
+    NewWindowHandler newWindow;
+};
+
+class TestClipboard : public platform::Clipboard {
+public:
+    void clear() override { m_text.clear(); }
+    void setText(const QString& text) override { m_text = text; }
+    bool hasText() const override { return !m_text.isEmpty(); }
+    QString text() const override { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// An HTML page with a body; answers the body for adding content.
+inline dom::Element* buildPage(const std::shared_ptr<dom::Document>& doc)
+{
+    dom::Element* html = doc->createElement(QStringLiteral("HTML"), nullptr);
+    return doc->createElement(QStringLiteral("BODY"), html);
+}
+
+inline std::shared_ptr<dom::Document> emptyPage(const QString& url)
+{
+    auto doc = dom::Document::create(url);
+    buildPage(doc);
+    return doc;
+}
+
+// Adds a frame to a page (a FRAME element in its body) holding the given document.
+inline void addFrame(const std::shared_ptr<dom::Document>& page, const QString& name,
+                     const std::shared_ptr<dom::Document>& frameDoc, quint32 failCode = 0)
+{
+    dom::Element* body = page->body();
+    dom::Element* frame = page->createElement(QStringLiteral("FRAME"), body);
+    frame->setAttribute(QStringLiteral("name"), name);
+    frame->setAttribute(QStringLiteral("src"), frameDoc->url());
+    page->addFrame(frame, name, frameDoc->url(), frameDoc, failCode);
+}
