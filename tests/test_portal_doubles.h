@@ -4,10 +4,16 @@
 #include "platform/Browser.h"
 #include "platform/Clipboard.h"
 #include "platform/Dom.h"
+#include "portal/frmPortal.h"
+#include "startup/modZIDadoza.h"
+#include "support/PlatformRig.h"
 
+#include <QDir>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class TestBrowser : public platform::Browser {
@@ -78,3 +84,65 @@ inline void addFrame(const std::shared_ptr<dom::Document>& page, const QString& 
     frame->setAttribute(QStringLiteral("src"), frameDoc->url());
     page->addFrame(frame, name, frameDoc->url(), frameDoc, failCode);
 }
+
+struct Captured {
+    int kind;
+    std::shared_ptr<dom::Document> doc;
+    qint16 saveKindDuring;
+    capture::RecognitionView view;
+};
+// The real main window over real platform parts, with a test browser; captures are recorded
+// unless a test asks for the real ones.
+struct Portal {
+    // configure runs before the window loads.
+    explicit Portal(bool realCapture = false,
+                    const std::function<void(startup::modZIDadoza&)>& configure = {})
+        : mod(rig.platform(), rig.appFolder())
+    {
+        mod.LoadPageList();
+        mod.gIE5Plus = true;
+        mod.gIE55Plus = true;
+        mod.gNNADays = QStringLiteral("10");
+        mod.gDefaultRP = QStringLiteral("ABCDEF");
+        mod.gUserID = QStringLiteral("lib123");
+        mod.gPassword = QStringLiteral("s3cret");
+        mod.gLIBID = QStringLiteral("ZZZZZZ");
+        mod.gBorrowFolder = rig.dataRoot() + QStringLiteral("DIVizera/");
+        mod.gLoanFolder = rig.dataRoot() + QStringLiteral("ZUVudo/");
+        QDir().mkpath(mod.gBorrowFolder);
+        QDir().mkpath(mod.gLoanFolder);
+        if (configure)
+            configure(mod);
+        window = std::make_unique<portal::frmPortal>(mod, browser, rig.dialogs, clipboard, rig.fs,
+                                                     popupFactory(), [this] { ++setupShown; });
+        if (!realCapture)
+            window->recognition().setCapture(
+                [this](const std::shared_ptr<dom::Document>& doc, int kind) {
+                    captures.append({kind, doc, state().m_SaveKind, window->recognition().view()});
+                    if (onCapture)
+                        onCapture(kind);
+                });
+    }
+    portal::RecognitionState& state() { return window->recognition().state(); }
+
+    PlatformRig rig;
+    startup::modZIDadoza mod;
+    TestBrowser browser;
+    TestClipboard clipboard;
+    std::unique_ptr<portal::frmPortal> window;
+    QList<Captured> captures;
+    std::function<void(int)> onCapture;
+    QList<QPointer<TestBrowser>> popupBrowsers;  // made for pop-up windows, in order
+    int setupShown = 0;
+
+private:
+    portal::BrowserFactory popupFactory()
+    {
+        return [this]() -> std::unique_ptr<platform::Browser> {
+            auto browser = std::make_unique<TestBrowser>(true);
+            popupBrowsers.append(browser.get());
+            return browser;
+        };
+    }
+};
+

@@ -2,10 +2,8 @@
 // the automatic log-on, and events that arrive while a capture waits in a modal box.
 #include "portal/frmPortal.h"
 #include "startup/modZIDadoza.h"
-#include "support/PlatformRig.h"
 #include "test_portal_doubles.h"
 
-#include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
@@ -21,52 +19,6 @@ const QString kPrintHint =
     QStringLiteral("\r\nRight-Click This Page, Then Select Print to Print a Copy.");
 const Tool kTools[] = {Tool::NNADate, Tool::RP, Tool::SaveLocator, Tool::SaveCancel,
                        Tool::PatronList};
-
-struct Captured {
-    int kind;
-    std::shared_ptr<dom::Document> doc;
-    qint16 saveKindDuring;
-    capture::RecognitionView view;
-};
-
-// The real main window over real platform parts, with a test browser; captures are recorded
-// unless a test asks for the real ones.
-struct Portal {
-    explicit Portal(bool realCapture = false)
-        : mod(rig.platform(), rig.appFolder())
-    {
-        mod.LoadPageList();
-        mod.gIE5Plus = true;
-        mod.gIE55Plus = true;
-        mod.gNNADays = QStringLiteral("10");
-        mod.gDefaultRP = QStringLiteral("ABCDEF");
-        mod.gUserID = QStringLiteral("lib123");
-        mod.gPassword = QStringLiteral("s3cret");
-        mod.gLIBID = QStringLiteral("ZZZZZZ");
-        mod.gBorrowFolder = rig.dataRoot() + QStringLiteral("DIVizera/");
-        mod.gLoanFolder = rig.dataRoot() + QStringLiteral("ZUVudo/");
-        QDir().mkpath(mod.gBorrowFolder);
-        QDir().mkpath(mod.gLoanFolder);
-        window = std::make_unique<portal::frmPortal>(mod, browser, rig.dialogs, clipboard, rig.fs,
-                                                     portal::BrowserFactory(), nullptr);
-        if (!realCapture)
-            window->recognition().setCapture(
-                [this](const std::shared_ptr<dom::Document>& doc, int kind) {
-                    captures.append({kind, doc, state().m_SaveKind, window->recognition().view()});
-                    if (onCapture)
-                        onCapture(kind);
-                });
-    }
-    portal::RecognitionState& state() { return window->recognition().state(); }
-
-    PlatformRig rig;
-    startup::modZIDadoza mod;
-    TestBrowser browser;
-    TestClipboard clipboard;
-    std::unique_ptr<portal::frmPortal> window;
-    QList<Captured> captures;
-    std::function<void(int)> onCapture;
-};
 
 // A log-on page: a form with the user id and password fields.
 std::shared_ptr<dom::Document> loginPage(const QString& url)
