@@ -23,6 +23,8 @@ public:
     void addSorted(const QString& entry);
     // The text that a double-click or Enter hands to the patron fill (m_sSelectedPatron).
     QString selectedForFill(bool sendPatronNumberOnly) const;
+    // The list's selection changed (List1_Click): how to use the list, in lblTips.
+    void selectionChanged();
 
 private:
     QListWidget& m_list;

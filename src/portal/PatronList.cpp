@@ -1,0 +1,159 @@
+#include "portal/PatronList.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Steps.h"
+#include "portal/PortalUi.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QStringList>
+
+#include <algorithm>
+#include <optional>
+
+namespace portal {
+
+namespace {
+
+const QString kLineEnd = QStringLiteral("\r\n");
+
+bool sortsBefore(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+}
+
+// Leading and trailing blanks only; tabs and other white space stay.
+QString trimBlanks(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == u' ')
+        ++from;
+    while (to > from && text.at(to - 1) == u' ')
+        --to;
+    return text.mid(from, to - from);
+}
+
+// A file edited by hand often lacks the line end after its last patron; a name appended there
+// would be glued onto that patron.
+bool lastLineUnterminated(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(file.size() - 1))
+        return false;
+    char last = 0;
+    if (!file.getChar(&last))
+        return false;
+    return last != '\r' && last != '\n';
+}
+
+// The patron named on a brief receipt's "was routed to" line; none for any other line.
+std::optional<QString> routedPatron(const QString& line)
+{
+    if (line.indexOf(QLatin1String("was routed to"), 3, Qt::CaseInsensitive) < 0)
+        return std::nullopt;
+    const qsizetype forAt = line.indexOf(QLatin1String("for "), 19, Qt::CaseSensitive);
+    return trimBlanks(forAt >= 0 ? line.mid(forAt + 4) : line.mid(3));
+}
+
+}  // namespace
+
+PatronList::PatronList(QListWidget& list, platform::FileSystem& fs, const QString& filePath,
+                       PortalUi& ui)
+    : m_list(list), m_fs(fs), m_filePath(filePath), m_ui(ui)
+{
+}
+
+void PatronList::LoadPatronList()
+{
+    if (!m_fs.fileExists(m_filePath))
+        return;
+    QStringList lines;
+    const quint32 failure = platform::step([&] {
+        auto reader = m_fs.openForReading(m_filePath);
+        while (!reader->atEnd())
+            lines.append(reader->readLine());
+        reader->close();
+    });
+    // Sorted first, so that each entry goes to the end of the list instead of being shifted in.
+    std::stable_sort(lines.begin(), lines.end(), sortsBefore);
+    for (const QString& line : lines)
+        addSorted(line);
+    if (failure)
+        return;  // what was read stays, without the count
+    m_ui.setTipsText(QStringLiteral("Imported  %1 Patrons For Patrons List.").arg(lines.size()));
+}
+
+void PatronList::AddRoutedPatrons(const QString& text)
+{
+    const QStringList pieces = text.split(kLineEnd);
+    // The piece after the last line end is not a whole line yet.
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+        const std::optional<QString> routed = routedPatron(pieces.at(i));
+        if (!routed || routed->startsWith(u'['))
+            continue;
+        const QString& name = *routed;
+        bool known = false;
+        for (int row = 0; row < m_list.count() && !known; ++row)
+            known = m_list.item(row)->text().compare(name, Qt::CaseInsensitive) == 0;
+        if (known)
+            continue;
+        addSorted(name);
+        m_ui.setTipsText(m_ui.tipsText() + QStringLiteral("  Added  ") + name
+                         + QStringLiteral("  To List of Patrons..."));
+        AppendPatronToFile(name);
+    }
+}
+
+void PatronList::AppendPatronToFile(const QString& name)
+{
+    // The list works without the file; only an existing file is extended.
+    if (!m_fs.fileExists(m_filePath))
+        return;
+    platform::step([&] {
+        const QString text = (lastLineUnterminated(m_filePath) ? kLineEnd : QString()) + name
+                             + kLineEnd;
+        auto writer = m_fs.openForWriting(m_filePath, platform::FileSystem::WriteMode::Append);
+        writer->write(text);
+        writer->close();
+    });
+}
+
+void PatronList::addSorted(const QString& entry)
+{
+    // After any entries that sort equal, like the system's sorted list box.
+    int low = 0;
+    int high = m_list.count();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (sortsBefore(entry, m_list.item(mid)->text()))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    m_list.insertItem(low, entry);
+}
+
+QString PatronList::selectedForFill(bool sendPatronNumberOnly) const
+{
+    const QList<QListWidgetItem*> selected = m_list.selectedItems();
+    const QString entry = selected.isEmpty() ? QString() : selected.first()->text();
+    if (!sendPatronNumberOnly)
+        return entry;
+    // The second "[" wins over the first.
+    qsizetype at = entry.indexOf(u'[');
+    if (at < 0)
+        return entry;
+    const qsizetype second = entry.indexOf(u'[', at + 1);
+    if (second >= 0)
+        at = second;
+    return entry.mid(at);
+}
+
+void PatronList::selectionChanged()
+{
+    m_ui.setTipsText(QStringLiteral("Press the Initial Letter in Patron Name to Skip Down The List.  ")
+                     + QStringLiteral("  Double-Click on Patron To Select"));
+}
+
+}  // namespace portal
