@@ -13,6 +13,7 @@ public:
     // Creates or replaces the entry. Throws platform::FileError when the store cannot be written.
     virtual void write(const QString& app, const QString& section, const QString& key,
                        const QString& value) = 0;
+    // Throws platform::FileError when the store cannot be written.
     virtual void remove(const QString& app, const QString& section, const QString& key) = 0;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // The shared module: settings values, paths, browser flags and page addresses for the whole run.
 // One object, created by Main and handed to every window; no global state.
+#include "platform/Registry.h"
+
 #include <QDate>
 #include <QString>
 
@@ -21,6 +23,15 @@ inline constexpr const char* kDoclineProductionAddress = "https://docline.nlm.ni
 inline constexpr const char* kHostApp = "Solvenna";
 inline constexpr const char* kOwnApp = "ZIDadoza";
 inline constexpr const char* kSectionNLM = "NLM";
+inline constexpr const char* kSectionInitialization = "Initialization";
+
+// Files in the program's folder.
+inline constexpr const char* kPageListFile = "CFTitles.Lst";
+inline constexpr const char* kHelpFileName = "ZIDadoza.hlp";
+
+// The texts ReadRegistryString answers with when it cannot read the value.
+inline constexpr const char* kRegistryKeyError = "Error opening key.";
+inline constexpr const char* kRegistryValueError = "Error getting subkey value.";
 
 struct Platform {
     platform::FileSystem& fs;
@@ -35,6 +46,10 @@ public:
     modZIDadoza(const Platform& platform, const QString& appPath);
 
     const Platform& platform() const { return m_platform; }
+    // The program's folder, as given at construction (gAppPath is set from it by LoadSettings).
+    const QString& appPath() const { return m_appPath; }
+    // A file of the program's folder.
+    QString programFile(const QString& name) const;
 
     // Settings values.
     QString gUserID;
@@ -69,17 +84,20 @@ public:
     QString gUrlUpdateLD;
     QString gUrlUpdateLD2;
 
+    // Throws platform::FileError when the required "SendPatronNumberOnly" write fails.
     bool LoadSettings();
     // The NNA-date rule: gNNADate from gNNADays and today's date.
     void ComputeNNADate(const QDate& today = QDate::currentDate());
-    bool LoadPageList();
+    bool LoadPageList();       // throws platform::FileError
     bool LocateHostProduct();  // false: Solvenna not found, the program must end
     void PrepareFolders();     // throws platform::FileError
     bool CheckIEVersion();
-    QString ReadRegistryString(int root, const QString& keyPath, const QString& valueName) const;
+    QString ReadRegistryString(platform::Registry::Root root, const QString& keyPath,
+                               const QString& valueName) const;
 
 private:
     Platform m_platform;
+    QString m_appPath;
 };
 
 }  // namespace startup

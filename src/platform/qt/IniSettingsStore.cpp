@@ -1,0 +1,85 @@
+#include "platform/qt/IniSettingsStore.h"
+
+#include "platform/FileSystem.h"
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+
+// The file as it stands; an absent file is an empty one. Throws when it exists but cannot be
+// read, so that a write never replaces entries it could not see.
+IniFile load(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return IniFile();
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(path, file.errorString());
+    return IniFile::parse(file.readAll());
+}
+
+void save(const QString& path, const IniFile& ini)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw FileError(folder, QStringLiteral("The folder cannot be created."));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileError(path, file.errorString());
+    file.write(ini.toBytes());
+    if (!file.commit())
+        throw FileError(path, file.errorString());
+}
+
+}  // namespace
+
+IniSettingsStore::IniSettingsStore(const QString& configFolder) : m_configFolder(configFolder)
+{
+}
+
+QString IniSettingsStore::defaultConfigFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+QString IniSettingsStore::filePath(const QString& app) const
+{
+    return m_configFolder + u'/' + app + QStringLiteral(".ini");
+}
+
+QString IniSettingsStore::read(const QString& app, const QString& section, const QString& key,
+                               const QString& def) const
+{
+    try {
+        return load(filePath(app)).value(section, key).value_or(def);
+    } catch (const FileError&) {
+        return def;
+    }
+}
+
+void IniSettingsStore::write(const QString& app, const QString& section, const QString& key,
+                             const QString& value)
+{
+    const QString path = filePath(app);
+    if (value.contains(u'\r') || value.contains(u'\n'))
+        throw FileError(path, QStringLiteral("A settings value cannot hold a line break."));
+    IniFile ini = load(path);
+    ini.setValue(section, key, value);
+    save(path, ini);
+}
+
+void IniSettingsStore::remove(const QString& app, const QString& section, const QString& key)
+{
+    const QString path = filePath(app);
+    IniFile ini = load(path);
+    if (ini.remove(section, key))
+        save(path, ini);
+}
+
+}  // namespace platform
