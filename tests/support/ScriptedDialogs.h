@@ -1,0 +1,43 @@
+#pragma once
+// Dialogs that a test scripts: every box is recorded, and answered from a queue instead of
+// waiting for a person.
+#include "platform/Dialogs.h"
+
+#include <QList>
+#include <QQueue>
+#include <functional>
+
+class ScriptedDialogs : public platform::Dialogs {
+public:
+    struct Box {
+        enum class Kind { Message, Input } kind = Kind::Message;
+        QString text;  // message text or input prompt
+        QString title;
+        Icon icon = Icon::None;
+        Buttons buttons = Buttons::Ok;
+        QString defaultText;
+        int leftTwips = 0;
+        int topTwips = 0;
+        bool masked = false;
+    };
+
+    QList<Box> boxes;
+    int beeps = 0;
+    // Runs while a box is "open", after it is recorded (for events that arrive meanwhile).
+    std::function<void(const Box&)> whileOpen;
+
+    // Answers for the next message boxes; without one a box answers its first button.
+    void queueResult(Result result) { m_results.enqueue(result); }
+    // Answers for the next input boxes; without one an input box is cancelled ("").
+    void queueInput(const QString& text) { m_inputs.enqueue(text); }
+
+    Result messageBox(const QString& text, Icon icon, Buttons buttons,
+                      const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                     int leftTwips, int topTwips, bool masked) override;
+    void beep() override { ++beeps; }
+
+private:
+    QQueue<Result> m_results;
+    QQueue<QString> m_inputs;
+};

@@ -1,0 +1,286 @@
+// The settings store's INI files and the settings values: LoadSettings, the stored password and
+// the NNA-date rule, with real files in a temporary configuration folder.
+#include "support/PlatformRig.h"
+
+#include <QtTest>
+
+using platform::FileError;
+
+namespace {
+
+const QString kSolvenna = QStringLiteral("Solvenna");
+
+void setNlm(PlatformRig& rig, const QString& key, const QString& value)
+{
+    rig.settings.write(kSolvenna, "NLM", key, value);
+}
+
+}  // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void iniFileLivesInConfigFolder();
+    void hostProductEntriesSurvive();
+    void lookupIgnoresCaseAndKeepsValues();
+    void readsCrLfFileAndKeepsItsStyle();
+    void removeDeletesOnlyTheEntry();
+    void lineBreakValueIsRefused();
+
+    void loadSettingsComplete();
+    void loadSettingsStopsAtFirstMissing_data();
+    void loadSettingsStopsAtFirstMissing();
+    void patronNumberOnly_data();
+    void patronNumberOnly();
+    void storedPassword_data();
+    void storedPassword();
+    void iniNeverHoldsPasswordInClear();
+
+    void nnaDate_data();
+    void nnaDate();
+};
+
+void TestSettings::iniFileLivesInConfigFolder()
+{
+    PlatformRig rig;
+    rig.settings.write("ZIDadoza", "Initialization", "Location", "/opt/zid");
+    QCOMPARE(rig.settings.filePath("ZIDadoza"), rig.configFolder() + "/ZIDadoza.ini");
+    QCOMPARE(PlatformRig::readBytes(rig.configFolder() + "/ZIDadoza.ini"),
+             QByteArray("[Initialization]\nLocation=/opt/zid\n"));
+    QCOMPARE(rig.settings.read("Missing", "A", "B", "def"), QStringLiteral("def"));
+    QCOMPARE(rig.settings.read("ZIDadoza", "Initialization", "Other"), QString());
+}
+
+void TestSettings::hostProductEntriesSurvive()
+{
+    PlatformRig rig;
+    const QString path = rig.settings.filePath(kSolvenna);
+    PlatformRig::writeBytes(path, "; written by Solvenna\n"
+                                  "[Database]\n"
+                                  "Location=/srv/solvenna/Solvenna.mdb\n"
+                                  "\n"
+                                  "[Solvenna Options]\n"
+                                  "Printer=Lab 2\n");
+    setNlm(rig, "UserID", "LIB1");
+    rig.settings.write(kSolvenna, "Database", "Backup", "/srv/backup");
+    setNlm(rig, "UserID", "LIB2");
+    QCOMPARE(PlatformRig::readBytes(path), QByteArray("; written by Solvenna\n"
+                                                      "[Database]\n"
+                                                      "Location=/srv/solvenna/Solvenna.mdb\n"
+                                                      "Backup=/srv/backup\n"
+                                                      "\n"
+                                                      "[Solvenna Options]\n"
+                                                      "Printer=Lab 2\n"
+                                                      "\n"
+                                                      "[NLM]\n"
+                                                      "UserID=LIB2\n"));
+}
+
+void TestSettings::lookupIgnoresCaseAndKeepsValues()
+{
+    PlatformRig rig;
+    const QStringList values = {" ", "C:\\Solvenna\\", "a=b;c", "  padded  ", "\u00E9\u20AC"};
+    for (const QString& value : values) {
+        setNlm(rig, "DOCLINE_HTTP", value);
+        QCOMPARE(rig.settings.read(kSolvenna, "nlm", "docline_http"), value);
+    }
+    rig.settings.write(kSolvenna, "nlm", "DOCLINE_http", "x");
+    QCOMPARE(PlatformRig::readBytes(rig.settings.filePath(kSolvenna)),
+             QByteArray("[NLM]\nDOCLINE_HTTP=x\n"));
+}
+
+void TestSettings::readsCrLfFileAndKeepsItsStyle()
+{
+    PlatformRig rig;
+    const QString path = rig.settings.filePath(kSolvenna);
+    PlatformRig::writeBytes(path, "[Initialization]\r\nCDrive=/srv/solvenna/\r\n");
+    QCOMPARE(rig.settings.read(kSolvenna, "Initialization", "CDrive"),
+             QStringLiteral("/srv/solvenna/"));
+    setNlm(rig, "LIBID", "MDUABC");
+    QCOMPARE(PlatformRig::readBytes(path),
+             QByteArray("[Initialization]\r\nCDrive=/srv/solvenna/\r\n\r\n[NLM]\r\nLIBID=MDUABC\r\n"));
+}
+
+void TestSettings::removeDeletesOnlyTheEntry()
+{
+    PlatformRig rig;
+    rig.settings.write(kSolvenna, "Database", "Location", "/x/y.mdb");
+    rig.settings.write(kSolvenna, "Database", "Other", "1");
+    rig.settings.remove(kSolvenna, "DATABASE", "location");
+    QCOMPARE(rig.settings.read(kSolvenna, "Database", "Location"), QString());
+    QCOMPARE(rig.settings.read(kSolvenna, "Database", "Other"), QStringLiteral("1"));
+    rig.settings.remove(kSolvenna, "Database", "Location");  // missing: nothing happens
+    rig.settings.remove("NoSuchApp", "Database", "Location");
+    QVERIFY(!QFile::exists(rig.settings.filePath("NoSuchApp")));
+}
+
+void TestSettings::lineBreakValueIsRefused()
+{
+    PlatformRig rig;
+    setNlm(rig, "UserID", "LIB1");
+    const QByteArray before = PlatformRig::readBytes(rig.settings.filePath(kSolvenna));
+    QVERIFY_THROWS_EXCEPTION(FileError, setNlm(rig, "UserID", "A\r\n[Database]"));
+    QCOMPARE(PlatformRig::readBytes(rig.settings.filePath(kSolvenna)), before);
+}
+
+void TestSettings::loadSettingsComplete()
+{
+    PlatformRig rig;
+    setNlm(rig, "UserID", "LIB1");
+    setNlm(rig, "Password", rig.protector.protect("pw"));
+    setNlm(rig, "LIBID", "MDUABC");
+    setNlm(rig, "NNADays", "21");
+    setNlm(rig, "DOCLINE_HTTP", "https://docline.example/");
+    setNlm(rig, "DefaultRP", "MDUXYZ");
+    setNlm(rig, "SendPatronNumberOnly", "tRUE");
+    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    QVERIFY(mod.LoadSettings());
+    QCOMPARE(mod.gUserID, QStringLiteral("LIB1"));
+    QCOMPARE(mod.gPassword, QStringLiteral("pw"));
+    QCOMPARE(mod.gLIBID, QStringLiteral("MDUABC"));
+    QCOMPARE(mod.gNNADays, QStringLiteral("21"));
+    QCOMPARE(mod.gDoclineHTTP, QStringLiteral("https://docline.example/"));
+    QCOMPARE(mod.gDefaultRP, QStringLiteral("MDUXYZ"));
+    QVERIFY(mod.gSendPatronNumberOnly);
+    QCOMPARE(mod.gAppPath, rig.appFolder());
+    QCOMPARE(mod.gNNADate, QString());  // the rule runs when the main window loads
+    QCOMPARE(rig.settings.read("ZIDadoza", "Initialization", "Location"), rig.appFolder());
+}
+
+void TestSettings::loadSettingsStopsAtFirstMissing_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<QStringList>("loaded");  // values read before the stop
+    QTest::newRow("UserID") << "UserID" << QStringList();
+    QTest::newRow("LIBID") << "LIBID" << QStringList({"UserID", "Password"});
+    QTest::newRow("DOCLINE_HTTP") << "DOCLINE_HTTP"
+                                  << QStringList({"UserID", "Password", "LIBID", "NNADays"});
+}
+
+void TestSettings::loadSettingsStopsAtFirstMissing()
+{
+    QFETCH(QString, missing);
+    QFETCH(QStringList, loaded);
+    PlatformRig rig;
+    const QStringList keys = {"UserID", "Password", "LIBID", "NNADays", "DOCLINE_HTTP", "DefaultRP"};
+    for (const QString& key : keys) {
+        if (key != missing)
+            setNlm(rig, key, "v-" + key);
+    }
+    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    QVERIFY(!mod.LoadSettings());
+    const QString* values[] = {&mod.gUserID, &mod.gPassword, &mod.gLIBID,
+                               &mod.gNNADays, &mod.gDoclineHTTP, &mod.gDefaultRP};
+    for (int i = 0; i < keys.size(); ++i)
+        QCOMPARE(*values[i], loaded.contains(keys[i]) ? "v-" + keys[i] : QString());
+    QVERIFY(!mod.gSendPatronNumberOnly);
+    QCOMPARE(mod.gAppPath, QString());
+    QCOMPARE(rig.settings.read(kSolvenna, "NLM", "SendPatronNumberOnly"), QString());
+    QVERIFY(!QFile::exists(rig.settings.filePath("ZIDadoza")));
+}
+
+void TestSettings::patronNumberOnly_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("expected");
+    QTest::addColumn<QString>("afterwards");
+    QTest::newRow("True") << "True" << true << "True";
+    QTest::newRow("upper") << "TRUE" << true << "TRUE";
+    QTest::newRow("False") << "False" << false << "False";
+    QTest::newRow("yes") << "yes" << false << "yes";
+    QTest::newRow("-1") << "-1" << false << "-1";
+    QTest::newRow("missing") << "" << false << "False";
+}
+
+void TestSettings::patronNumberOnly()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, expected);
+    QFETCH(QString, afterwards);
+    PlatformRig rig;
+    setNlm(rig, "UserID", " ");  // a blank is a value
+    setNlm(rig, "LIBID", "MDUABC");
+    setNlm(rig, "DOCLINE_HTTP", "https://docline.example/");
+    if (!stored.isEmpty())
+        setNlm(rig, "SendPatronNumberOnly", stored);
+    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    QVERIFY(mod.LoadSettings());
+    QCOMPARE(mod.gSendPatronNumberOnly, expected);
+    QCOMPARE(rig.settings.read(kSolvenna, "NLM", "SendPatronNumberOnly"), afterwards);
+}
+
+void TestSettings::storedPassword_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("protected") << "protected" << "Pa55 w\u00F6rd";
+    QTest::newRow("plain") << "plain" << "Pa55 w\u00F6rd";
+    QTest::newRow("damaged") << "damaged" << "";
+    QTest::newRow("empty") << "empty" << "";
+}
+
+void TestSettings::storedPassword()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+    PlatformRig rig;
+    const QString secret = QStringLiteral("Pa55 w\u00F6rd");
+    QString stored;
+    if (kind == "protected")
+        stored = rig.protector.protect(secret);
+    else if (kind == "plain")
+        stored = secret;
+    else if (kind == "damaged")
+        stored = rig.protector.protect(secret).chopped(4) + "AAAA";
+    setNlm(rig, "UserID", "LIB1");
+    setNlm(rig, "Password", stored);
+    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    mod.LoadSettings();
+    QCOMPARE(mod.gPassword, expected);
+}
+
+void TestSettings::iniNeverHoldsPasswordInClear()
+{
+    PlatformRig rig;
+    const QString secret = QStringLiteral("VerySecret42");
+    setNlm(rig, "Password", rig.protector.protect(secret));
+    const QByteArray ini = PlatformRig::readBytes(rig.settings.filePath(kSolvenna));
+    QVERIFY(ini.startsWith("[NLM]\nPassword=ZPW1:"));
+    QVERIFY(!ini.contains("VerySecret42"));
+    QVERIFY(!PlatformRig::readBytes(rig.protector.keyFilePath()).contains("VerySecret42"));
+}
+
+void TestSettings::nnaDate_data()
+{
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("expected");
+    const QDate aug18(2023, 8, 18);
+    QTest::newRow("month end") << "21" << aug18 << "09082023";
+    QTest::newRow("year end") << "21" << QDate(2023, 12, 20) << "01102024";
+    QTest::newRow("leap day") << "1" << QDate(2024, 2, 28) << "02292024";
+    QTest::newRow("blanks around") << "  21  " << aug18 << "09082023";
+    QTest::newRow("fraction rounds") << "1.6" << aug18 << "08202023";
+    QTest::newRow("zero") << "0" << aug18 << "";
+    QTest::newRow("negative") << "-5" << aug18 << "";
+    QTest::newRow("empty") << "" << aug18 << "";
+    QTest::newRow("letters") << "abc" << aug18 << "";
+    QTest::newRow("number and word") << "21 days" << aug18 << "";
+    QTest::newRow("past four-digit years") << "1e9" << aug18 << "";
+}
+
+void TestSettings::nnaDate()
+{
+    QFETCH(QString, days);
+    QFETCH(QDate, today);
+    QFETCH(QString, expected);
+    PlatformRig rig;
+    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    mod.gNNADate = "stale";
+    mod.gNNADays = days;
+    mod.ComputeNNADate(today);
+    QCOMPARE(mod.gNNADate, expected);
+}
+
+QTEST_MAIN(TestSettings)
+#include "test_settings.moc"
