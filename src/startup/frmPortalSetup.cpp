@@ -139,6 +139,9 @@ frmPortalSetup::frmPortalSetup(modZIDadoza& mod, std::function<void()> showMainW
     setObjectName(QStringLiteral("frmPortalSetup"));
     setWindowTitle(QStringLiteral("Setup Screen"));
     setFixedSize(6915 / kTwipsPerPixel, 4965 / kTwipsPerPixel);
+    QFont formFont(QStringLiteral("MS Sans Serif"));  // what the labels and fields inherit
+    formFont.setPointSizeF(8.25);
+    setFont(formFont);
     setAutoFillBackground(true);
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window, highlightedTextColour());
@@ -161,7 +164,7 @@ frmPortalSetup::frmPortalSetup(modZIDadoza& mod, std::function<void()> showMainW
         label->setObjectName(QStringLiteral("lblText%1").arg(i));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setWordWrap(true);
-        const int height = 450;
+        const int height = 600;  // room for a label that wraps to three lines
         label->setGeometry(twips(left, controlTop + controlHeight / 2 - height / 2,
                                  controlLeft - 60 - left, height));
         lblText[i] = label;
