@@ -281,6 +281,31 @@ private slots:
         QCOMPARE(mod->gNNADate, QString());
     }
 
+    void dayCountTooLargeForADate()
+    {
+        QVERIFY(open());
+        mod->gNNADate = QStringLiteral("01012000");
+        QLineEdit* box = screen->txtSetup[3];
+        enter(box);
+        QTest::keyClicks(box, QStringLiteral("99999999"));
+        QTest::keyClick(box, Qt::Key_Tab);
+
+        QCOMPARE(rig->dialogs.boxes.size(), 1);
+        QCOMPARE(rig->dialogs.boxes.at(0).title, QStringLiteral("Check Data Entry"));
+        QCOMPARE(focused(), box);
+        QCOMPARE(stored("NNADays"), QStringLiteral("99999999"));
+        QCOMPARE(mod->gNNADays, QStringLiteral("99999999"));
+        QCOMPARE(mod->gNNADate, QStringLiteral("01012000"));
+
+        // Not remembered as saved: leaving again tries again.
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(rig->dialogs.boxes.size(), 2);
+        retype(box, QStringLiteral("7"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(rig->dialogs.boxes.size(), 2);
+        QCOMPARE(mod->gNNADate, QDate::currentDate().addDays(7).toString("MMddyyyy"));
+    }
+
     void emptyAddressFilledOnFocus()
     {
         QVERIFY(open());

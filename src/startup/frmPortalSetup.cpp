@@ -381,8 +381,17 @@ bool frmPortalSetup::frmPortalSetup_txtSetup_Validate(int index)
         m_mod.*kFields[index].value = value;
         setTextBoxColours(txtSetup[index], txtSetup[index]->palette().color(QPalette::Base),
                           kBlue);
-        if (index == fldNNADays)
+        if (index == fldNNADays) {
+            const QString previousDate = m_mod.gNNADate;
             m_mod.ComputeNNADate();
+            const auto days = platform::toNumber(value);
+            if (days && *days > 0 && m_mod.gNNADate.isEmpty()) {
+                // A positive count gives a date unless it runs past the calendar.
+                m_mod.gNNADate = previousDate;
+                ShowSaveFailure(QStringLiteral("The number of days is too large for a date."));
+                return false;
+            }
+        }
         m_sRemembered[index] = value;
     } catch (const platform::FileError& e) {
         ShowSaveFailure(e.reason());
