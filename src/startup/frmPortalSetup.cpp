@@ -6,6 +6,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Steps.h"
 #include "platform/Text.h"
+#include "startup/Main.h"
 #include "startup/modZIDadoza.h"
 
 #include <QApplication>
@@ -231,8 +232,10 @@ frmPortalSetup::frmPortalSetup(modZIDadoza& mod, std::function<void()> showMainW
 
 void frmPortalSetup::showScreen()
 {
+    const bool wasOpen = isVisible();
     show();  // after a close, showEvent loads the screen anew
-    raise();
+    if (wasOpen)
+        raise();
     activateWindow();
 }
 
@@ -331,7 +334,7 @@ void frmPortalSetup::frmPortalSetup_Form_Activate()
 
 void frmPortalSetup::TestFirstTimeMarker()
 {
-    if (m_sTag == QLatin1String(kFirstTimeMarker))
+    if (m_sTag == QLatin1String(kFirstTimeTag))
         m_bFirstTime = true;
 }
 

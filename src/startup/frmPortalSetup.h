@@ -39,7 +39,8 @@ public:
     // Shows the screen without blocking: loads it anew after a close, otherwise only raises it.
     void showScreen();
 
-    // The window's free text; Main sets the first-run marker "First Time" here.
+    // The window's free text; Main sets the first-run marker (kFirstTimeTag) here after the load.
+    // Cleared when the screen closes.
     void setTag(const QString& tag) { m_sTag = tag; }
     QString tag() const { return m_sTag; }
     bool isFirstTime() const { return m_bFirstTime; }
@@ -52,10 +53,8 @@ public:
     QLabel* lblTitle = nullptr;
     QLabel* lblVersion = nullptr;
 
-    static constexpr const char* kFirstTimeMarker = "First Time";
-
 signals:
-    void closed();
+    void closed();  // after showMainWindow, when it runs
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
