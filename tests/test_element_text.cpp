@@ -76,6 +76,8 @@ void TestElementText::bodyText_data()
     QTest::newRow("select gives its options") << "a <select><option>x</option><optgroup><option> y  z</option></optgroup></select> b"
                                               << "a \r\nx\r\ny z\r\n b";
     QTest::newRow("spaces meet no input") << "a <input> b" << "a  b";
+    QTest::newRow("space between frames stays") << "<p>x</p><iframe></iframe> <iframe></iframe>"
+                                                << "x\r\n\r\n ";
     QTest::newRow("button text") << "a <button>Go</button> b" << "a Go b";
     QTest::newRow("entities") << "&lt;a&gt; &amp; &quot;" << "<a> & \"";
 }

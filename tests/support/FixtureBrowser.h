@@ -4,7 +4,8 @@
 // navigate(url) loads the page from the FixtureSite and emits documentComplete synchronously,
 // before it returns: once for every frame, deepest first and in window order (a frame's own
 // frames before the frame), each with the frame's own absolute address and topLevel false, frames
-// of another origin included; then once for the top-level document (topLevel true). A handler
+// of another origin and blank frames ("about:blank") included; then once for the top-level
+// document (topLevel true). A handler
 // that navigates again stops the rest of the old page's events.
 // Writes to the documents it hands out are recorded in writes(), in order.
 #include "FixtureWriteSink.h"
