@@ -22,18 +22,6 @@ bool sortsBefore(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) < 0;
 }
 
-// Leading and trailing blanks only; tabs and other white space stay.
-QString trimBlanks(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == u' ')
-        ++from;
-    while (to > from && text.at(to - 1) == u' ')
-        --to;
-    return text.mid(from, to - from);
-}
-
 // A file edited by hand often lacks the line end after its last patron; a name appended there
 // would be glued onto that patron.
 bool lastLineUnterminated(const QString& path)
@@ -53,7 +41,7 @@ std::optional<QString> routedPatron(const QString& line)
     if (line.indexOf(QLatin1String("was routed to"), 3, Qt::CaseInsensitive) < 0)
         return std::nullopt;
     const qsizetype forAt = line.indexOf(QLatin1String("for "), 19, Qt::CaseSensitive);
-    return trimBlanks(forAt >= 0 ? line.mid(forAt + 4) : line.mid(3));
+    return platform::trimBlanks(forAt >= 0 ? line.mid(forAt + 4) : line.mid(3));
 }
 
 }  // namespace

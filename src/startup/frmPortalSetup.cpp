@@ -74,22 +74,11 @@ bool isWindowChange(Qt::FocusReason reason)
 
 }  // namespace
 
-QString TrimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QString NormaliseSetupField(int index, const QString& text)
 {
     if (index == fldLIBID || index == fldDefaultRP)
-        return TrimBlanks(text.toUpper());
-    return TrimBlanks(text);
+        return platform::trimBlanks(text.toUpper());
+    return platform::trimBlanks(text);
 }
 
 QString SetupFieldKey(int index)

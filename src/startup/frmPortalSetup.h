@@ -20,8 +20,6 @@ class modZIDadoza;
 inline constexpr int kSetupFieldCount = 6;
 enum SetupField { fldUserID, fldPassword, fldLIBID, fldNNADays, fldDoclineHTTP, fldDefaultRP };
 
-// Leading and trailing blanks (spaces) off; tabs and other white space stay.
-QString TrimBlanks(const QString& text);
 // The value a field saves for the text it holds: trimmed, and upper-cased for the LIBID fields.
 QString NormaliseSetupField(int index, const QString& text);
 // The settings key ("NLM" section) and the tip shown while the field has the focus.
