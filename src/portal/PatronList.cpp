@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Steps.h"
+#include "platform/Text.h"
 #include "portal/PortalUi.h"
 
 #include <QFile>
