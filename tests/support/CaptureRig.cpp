@@ -84,7 +84,9 @@ QString displayOf(const QString& tag)
 dom::Element* Page::add(const QString& tag, dom::Element* parent, const QString& text)
 {
     dom::Element* e = doc->createElement(tag, parent ? parent : body);
-    e->setLayout(displayOf(tag), QStringLiteral("normal"), true);
+    // Runs of blanks (DOCLINE's bill-to labels) are kept as a pre-formatted cell keeps them.
+    const bool pre = text.contains(QLatin1String("  "));
+    e->setLayout(displayOf(tag), pre ? QStringLiteral("pre") : QStringLiteral("normal"), true);
     if (!text.isEmpty())
         doc->appendText(text, e);
     return e;
