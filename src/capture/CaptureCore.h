@@ -1,0 +1,51 @@
+#pragma once
+// What the captures share: the walk to DOCLINE's main frame, the working page, element reads
+// under the skip-a-failing-step regime, and the request number of a request display.
+#include "capture/SaveRequestPage.h"
+#include "platform/Dom.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace capture {
+
+enum class Walk { Continue, Stop };
+
+// Goes through the top-level document's frames; a frame named "MAINFRAME" in any letter case
+// goes to onMainFrame, a frame whose name cannot be read to onUnreadable with the failure code.
+// Either answers whether the walk goes on.
+void FindMainFrame(const dom::Document& top, const std::function<Walk(dom::Frame&)>& onMainFrame,
+                   const std::function<Walk(quint32 code)>& onUnreadable);
+
+struct WorkingPage {
+    std::shared_ptr<dom::Document> document;  // null when it cannot be read
+    bool hasSubFrames = false;
+};
+// The main frame's first sub-frame's document when it has sub-frames, else its own document.
+WorkingPage workingPage(const dom::Frame& mainFrame);
+
+// The page's elements of a tag, in document order; none when there is no page.
+dom::ElementList elementsByTag(const dom::Document* page, const QString& tag);
+
+// Sets text to the element text of list[index]; a missing element leaves text as it was.
+void readText(const dom::ElementList& list, int index, QString& text);
+// The same for row index of a table, and for cell index of a row.
+void readRowText(const dom::ElementList& tables, int table, int row, QString& text);
+void readCellText(const dom::Element* row, int cell, QString& text);
+
+QString ReadRequestNumber(const dom::Document* page);
+
+// Leading and trailing blanks (" " only) removed.
+QString trimBlanks(const QString& text);
+
+// The captures, run by SaveRequestPage's dispatch.
+void captureRequestData(CaptureEnv& env, const dom::Document& top, SaveKind kind,
+                        const RecognitionView& recognition);
+void captureBriefReceipt(CaptureEnv& env, const dom::Document& top);
+void captureUpdate(CaptureEnv& env, const dom::Document& top, SaveKind kind);
+void captureCancel(CaptureEnv& env, const dom::Document& top);
+void captureLDXTransfer(CaptureEnv& env, const RecognitionView& recognition);
+
+}  // namespace capture

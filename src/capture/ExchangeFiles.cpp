@@ -1,0 +1,184 @@
+#include "capture/ExchangeFiles.h"
+
+#include "platform/Text.h"
+#include "portal/PortalUi.h"
+#include "startup/modZIDadoza.h"
+
+#include <QColor>
+
+#include <array>
+
+namespace capture {
+
+using platform::FileError;
+using Mode = platform::FileSystem::WriteMode;
+
+namespace {
+
+constexpr std::array<ExchangeFileSpec, 10> kExchangeFiles{{
+    {ExchangeFile::BorrowData, "SVPBData.txt", ExchangeFolder::Borrow, Mode::Append},
+    {ExchangeFile::LoanData, "SVPLData.txt", ExchangeFolder::Loan, Mode::Append},
+    {ExchangeFile::LDXData, "SVPLDX.txt", ExchangeFolder::Borrow, Mode::Append},
+    {ExchangeFile::PartialRecs, "PartialRecs.txt", ExchangeFolder::Loan, Mode::Append},
+    {ExchangeFile::LendUpdate, "LendUpdt.txt", ExchangeFolder::Loan, Mode::Append},
+    {ExchangeFile::LDXUpdate, "LDXUpdt.txt", ExchangeFolder::Borrow, Mode::Append},
+    {ExchangeFile::Cancel, "Cancel.txt", ExchangeFolder::Borrow, Mode::Append},
+    {ExchangeFile::BriefReceipt, nullptr, ExchangeFolder::Borrow, Mode::Replace},
+    {ExchangeFile::BriefNoNumber, "0000SDat.txt", ExchangeFolder::Borrow, Mode::Append},
+    {ExchangeFile::LDXTransfer, "LDXTrfer.txt", ExchangeFolder::Borrow, Mode::Append},
+}};
+
+}  // namespace
+
+const ExchangeFileSpec& exchangeFileSpec(ExchangeFile file)
+{
+    for (const ExchangeFileSpec& spec : kExchangeFiles) {
+        if (spec.file == file)
+            return spec;
+    }
+    Q_UNREACHABLE();
+}
+
+QString exchangePath(const startup::modZIDadoza& mod, ExchangeFile file,
+                     const QString& requestNumber)
+{
+    const ExchangeFileSpec& spec = exchangeFileSpec(file);
+    const QString& folder = spec.folder == ExchangeFolder::Borrow ? mod.gBorrowFolder
+                                                                  : mod.gLoanFolder;
+    const QString name = spec.name ? QString::fromLatin1(spec.name)
+                                   : requestNumber + QStringLiteral(".txt");
+    return folder + name;
+}
+
+std::unique_ptr<platform::TextWriter> openExchangeFile(platform::FileSystem& fs,
+                                                       const startup::modZIDadoza& mod,
+                                                       ExchangeFile file,
+                                                       const QString& requestNumber)
+{
+    const QString path = exchangePath(mod, file, requestNumber);
+    if (file == ExchangeFile::BriefReceipt
+        && (!platform::isNumeric(requestNumber) || requestNumber.contains(u'/')))
+        throw FileError(path, QStringLiteral("The request number cannot name a file."));
+    return fs.openForWriting(path, exchangeFileSpec(file).mode);
+}
+
+QString CleanText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u' ' || c == u':' || platform::isCharAlphaNumeric(c))
+            out.append(c);
+    }
+    return out;
+}
+
+void SafeWriteText(platform::TextWriter& file, const QString& text)
+{
+    try {
+        file.write(text);
+        return;
+    } catch (const FileError&) {
+    }
+    const QStringList pieces = text.split(kLineEnd);
+    const qsizetype last = pieces.size() - 1;
+    for (qsizetype i = 0; i < last; ++i) {
+        const QString& piece = pieces.at(i);
+        if (piece.isEmpty()) {
+            file.writeLineEnd();
+            continue;
+        }
+        try {
+            file.writeLine(piece);
+        } catch (const FileError&) {
+            file.writeLine(CleanText(piece));
+        }
+    }
+    // The piece after the last line end goes in as it stands, without a line end of its own.
+    const QString& tail = pieces.at(last);
+    if (tail.isEmpty())
+        return;
+    try {
+        file.write(tail);
+    } catch (const FileError&) {
+        file.write(CleanText(tail));
+    }
+}
+
+ExchangeSave::ExchangeSave(platform::FileSystem& fs, const startup::modZIDadoza& mod,
+                           ExchangeFile file, const QString& requestNumber,
+                           OnFailure onFailure)
+    : m_path(exchangePath(mod, file, requestNumber)), m_onFailure(onFailure)
+{
+    attempt([&] { m_file = openExchangeFile(fs, mod, file, requestNumber); });
+}
+
+ExchangeSave::~ExchangeSave()
+{
+    try {
+        if (m_file)
+            m_file->close();
+    } catch (const FileError&) {
+    }
+}
+
+template <class F>
+void ExchangeSave::attempt(F&& f)
+{
+    try {
+        f();
+    } catch (const FileError& e) {
+        if (!m_failed)
+            m_reason = e.reason();
+        m_failed = true;
+        if (m_onFailure == OnFailure::Stop)
+            throw;
+    }
+}
+
+void ExchangeSave::write(const QString& text)
+{
+    if (m_file)
+        attempt([&] { m_file->write(text); });
+}
+
+void ExchangeSave::writeLineEnd()
+{
+    if (m_file)
+        attempt([&] { m_file->writeLineEnd(); });
+}
+
+void ExchangeSave::writeSafe(const QString& text)
+{
+    if (m_file)
+        attempt([&] { SafeWriteText(*m_file, text); });
+}
+
+void ExchangeSave::close()
+{
+    if (!m_file)
+        return;
+    attempt([&] { m_file->close(); });
+    m_file.reset();
+}
+
+QString saveFailureText(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Could NOT Save to:  ") + path + QStringLiteral("  ") + reason;
+}
+
+void reportSaveFailure(portal::PortalUi& ui, const QString& path, const QString& reason)
+{
+    ui.setTipsColor(QColor(255, 0, 0));
+    ui.setTipsText(saveFailureText(path, reason));
+}
+
+void reportSave(portal::PortalUi& ui, const ExchangeSave& save, const QString& report)
+{
+    if (save.failed())
+        reportSaveFailure(ui, save.path(), save.failure());
+    else
+        ui.setTipsText(report);
+}
+
+}  // namespace capture

@@ -1,0 +1,101 @@
+#pragma once
+// The exchange files that Solvenna takes in: one table of names, folders and open modes, the
+// writer that every save goes through, SafeWriteText and CleanText.
+#include "platform/FileSystem.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace startup {
+class modZIDadoza;
+}
+namespace portal {
+class PortalUi;
+}
+
+namespace capture {
+
+inline const QString kLineEnd = QStringLiteral("\r\n");
+
+enum class ExchangeFile {
+    BorrowData,    // "SVPBData.txt"
+    LoanData,      // "SVPLData.txt"
+    LDXData,       // "SVPLDX.txt"
+    PartialRecs,   // "PartialRecs.txt"
+    LendUpdate,    // "LendUpdt.txt"
+    LDXUpdate,     // "LDXUpdt.txt"
+    Cancel,        // "Cancel.txt"
+    BriefReceipt,  // the request number followed by ".txt"
+    BriefNoNumber, // "0000SDat.txt"
+    LDXTransfer,   // "LDXTrfer.txt"
+};
+
+enum class ExchangeFolder { Borrow, Loan };
+
+struct ExchangeFileSpec {
+    ExchangeFile file;
+    const char* name;  // null: named after the request number
+    ExchangeFolder folder;
+    platform::FileSystem::WriteMode mode;
+};
+
+const ExchangeFileSpec& exchangeFileSpec(ExchangeFile file);
+
+// Folder and file name, exactly as the file is opened and reported. requestNumber names the
+// brief-receipt file; callers hand only numeric numbers, which hold no path separator.
+QString exchangePath(const startup::modZIDadoza& mod, ExchangeFile file,
+                     const QString& requestNumber = QString());
+
+// Opens the file in its table mode; throws platform::FileError.
+std::unique_ptr<platform::TextWriter> openExchangeFile(platform::FileSystem& fs,
+                                                       const startup::modZIDadoza& mod,
+                                                       ExchangeFile file,
+                                                       const QString& requestNumber = QString());
+
+// Keeps the letters and digits of the code page, blanks and colons.
+QString CleanText(const QString& text);
+
+// Writes text in one piece; when that fails, line by line, cleaning a line that still fails.
+// A cleaned piece holds only characters the code page can store, so a failure to write it is
+// the file's own and is thrown (platform::FileError).
+void SafeWriteText(platform::TextWriter& file, const QString& text);
+
+// One save: the file opened on construction and closed before the report. The automatic
+// captures skip a write that fails and keep the first failure for the report; the manual
+// buttons stop at it (the failure is thrown as platform::FileError).
+class ExchangeSave {
+public:
+    enum class OnFailure { Skip, Stop };
+    ExchangeSave(platform::FileSystem& fs, const startup::modZIDadoza& mod, ExchangeFile file,
+                 const QString& requestNumber = QString(), OnFailure onFailure = OnFailure::Skip);
+    ~ExchangeSave();
+    ExchangeSave(const ExchangeSave&) = delete;
+    ExchangeSave& operator=(const ExchangeSave&) = delete;
+
+    const QString& path() const { return m_path; }
+    void write(const QString& text);      // in one piece
+    void writeLineEnd();
+    void writeSafe(const QString& text);  // through SafeWriteText
+    void close();
+    bool failed() const { return m_failed; }
+    const QString& failure() const { return m_reason; }
+
+private:
+    template <class F>
+    void attempt(F&& f);
+
+    QString m_path;
+    OnFailure m_onFailure;
+    std::unique_ptr<platform::TextWriter> m_file;
+    bool m_failed = false;
+    QString m_reason;
+};
+
+// The red report of a save that did not reach its file.
+QString saveFailureText(const QString& path, const QString& reason);
+void reportSaveFailure(portal::PortalUi& ui, const QString& path, const QString& reason);
+// A report of a save: the report itself, or the failure when the save did not reach its file.
+void reportSave(portal::PortalUi& ui, const ExchangeSave& save, const QString& report);
+
+}  // namespace capture
