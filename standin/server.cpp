@@ -157,6 +157,9 @@ int main(int argc, char** argv)
     }
 
     // The routing table lies beside the pages folder (standin/routes.txt, standin/pages/).
+    pages = pages.lexically_normal();
+    if (!pages.has_filename())  // "pages/" names the same folder as "pages"
+        pages = pages.parent_path();
     std::vector<standin::Route> routes;
     try {
         routes = standin::loadRoutes((pages.parent_path() / "routes.txt").string());

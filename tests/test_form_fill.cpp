@@ -1,7 +1,10 @@
-// The request-form fills over documents built like DOCLINE's frame sets: top frames, MAINFRAME,
-// its sub-frames and their forms.
+// The request-form fills over the stand-in's request pages, and over documents built like
+// DOCLINE's frame sets (top frames, MAINFRAME, its sub-frames and their forms) for the cases that
+// no real page shows.
 #include "platform/Dom.h"
+#include "platform/html/FixtureSite.h"
 #include "portal/FormFill.h"
+#include "support/FixtureWriteSink.h"
 #include "support/RecordingPortalUi.h"
 
 #include <QtTest>
@@ -54,7 +57,6 @@ struct Page {
     {
         return addFrame(mainDoc, name, failCode, QStringLiteral("BODY"));
     }
-    // A form whose text fields already hold text.
     static void form(Document& doc, const QString& name, const QStringList& fields = kAllFields)
     {
         Element* form = doc.createElement(QStringLiteral("FORM"), doc.body());
@@ -63,12 +65,30 @@ struct Page {
             Element* input = doc.createElement(QStringLiteral("INPUT"), form);
             input->setAttribute(QStringLiteral("type"), QStringLiteral("text"));
             input->setAttribute(QStringLiteral("name"), field);
-            input->setAttribute(QStringLiteral("value"), kOldText);
         }
     }
 };
 
 using PageBuilder = std::function<void(Page&)>;
+
+PageBuilder standInPage(const QString& url)
+{
+    return [url](Page& p) {
+        static const html::FixtureSite site(QStringLiteral(ZID_STANDIN_PAGES),
+                                            QStringLiteral(ZID_SOURCE_DIR "/standin/routes.txt"));
+        p.top = site.load(url);
+    };
+}
+
+// Every field starts with text of its own, which a fill must replace whole.
+void typeBefore(Document& doc)
+{
+    for (Element* input : doc.all().tags(QStringLiteral("INPUT")))
+        input->setInitialValue(kOldText);
+    for (int i = 0; i < doc.frames().length(); ++i)
+        if (!doc.frames().item(i).failCode() && doc.frames().item(i).document())
+            typeBefore(*doc.frames().item(i).document());
+}
 
 // Every INPUT whose text changed, as "frame path form.field=value".
 QStringList changedFields(Document& doc)
@@ -83,40 +103,19 @@ QStringList changedFields(Document& doc)
                 out << QStringLiteral("%1 %2.%3=%4")
                            .arg(path.join(u'/'), form->name(), input->name(), input->value());
     for (int i = 0; i < doc.frames().length(); ++i)
-        if (!doc.frames().item(i).failCode())
+        if (!doc.frames().item(i).failCode() && doc.frames().item(i).document())
             out << changedFields(*doc.frames().item(i).document());
     return out;
 }
 
-// The writes handed on to the live page.
-class RecordingSink : public dom::WriteSink {
+// A page whose field refuses the focus.
+class FocusRefusingSink : public RecordingWriteSink {
 public:
-    void setValue(const dom::ElementPath&, const QString& value) override
-    {
-        writes << QStringLiteral("value %1").arg(value);
-    }
-    void setRangeText(const dom::ElementPath& e, const QString& text) override
-    {
-        writes << QStringLiteral("range %1 %2").arg(describe(e), text);
-    }
     void focus(const dom::ElementPath& e) override
     {
-        writes << QStringLiteral("focus %1").arg(describe(e));
-        if (failFocus)
-            throw dom::DomError(dom::kInvalidCall, QStringLiteral("cannot take the focus"));
+        RecordingWriteSink::focus(e);
+        throw dom::DomError(dom::kInvalidCall, QStringLiteral("cannot take the focus"));
     }
-    void submit(const dom::ElementPath&) override { writes << QStringLiteral("submit"); }
-
-    static QString describe(const dom::ElementPath& e)
-    {
-        QStringList frames;
-        for (int f : e.frames)
-            frames << QString::number(f);
-        return frames.join(u'/') + u'#' + QString::number(e.sourceIndex);
-    }
-
-    QStringList writes;
-    bool failFocus = false;
 };
 
 enum class Fill { RoutingPrefix, NeedByDate, PatronName };
@@ -179,12 +178,23 @@ void TestFormFill::fillsTypeIntoRequestForm_data()
     const quint32 denied = dom::kAccessDenied;
     const quint32 other = dom::kObjectRequired;
 
-    QTest::newRow("mainframe in lower case, second top frame")
-        << PageBuilder([](Page& p) {
-               p.topFrame("banner");
-               Page::form(*Page::subFrame(*p.topFrame("mainframe"), "work"), "RouteForm");
-           })
-        << "1/0 RouteForm" << "1/0 RouteForm" << "1/0 RouteForm" << false;
+    QTest::newRow("stand-in: unique key, ROUTING in the first sub-frame")
+        << standInPage("/docline/requests/borrow/uniquekey/frame.cfm")
+        << "1/0 ROUTING" << "1/0 ROUTING" << "1/0 ROUTING" << false;
+    QTest::newRow("stand-in: PubMed, mainframe, lower-case routing passed over")
+        << standInPage("/docline/requests/borrow/pubmed/pubmed.cfm")
+        << "1/1 RouteForm" << "1/1 RouteForm" << "1/1 RouteForm" << false;
+    QTest::newRow("stand-in: manual entry, theform before ROUTING")
+        << standInPage("/docline/requests/borrow/pubmed/pubmedManual.cfm")
+        << "1/1 ROUTING" << "1/0 theform" << "1/0 theform" << false;
+    QTest::newRow("stand-in: Locator+ request, refused top frame first")
+        << standInPage("/docline/requests/borrow/locatorplusRequest.cfm")
+        << "1/0 ROUTING" << "1/0 ROUTING" << "" << true;
+    QTest::newRow("stand-in: Locator+ frames, every top frame refused")
+        << standInPage("/docline/requests/borrow/locatorplus.cfm") << "" << "" << "" << true;
+    QTest::newRow("stand-in: home page") << standInPage("/docline/home/home.cfm") << "" << ""
+                                         << "" << false;
+
     QTest::newRow("form names compared with case")
         << PageBuilder([](Page& p) {
                auto main = p.topFrame("MainFrame");
@@ -195,13 +205,6 @@ void TestFormFill::fillsTypeIntoRequestForm_data()
                Page::form(*Page::subFrame(*main, "b"), "ROUTING");
            })
         << "0/1 ROUTING" << "0/1 ROUTING" << "0/1 ROUTING" << false;
-    QTest::newRow("theform is not a routing form")
-        << PageBuilder([](Page& p) {
-               auto main = p.topFrame("MAINFRAME");
-               Page::form(*Page::subFrame(*main, "a"), "theform");
-               Page::form(*Page::subFrame(*main, "b"), "RouteForm");
-           })
-        << "0/1 RouteForm" << "0/0 theform" << "0/0 theform" << false;
     QTest::newRow("unreadable first sub-frame")
         << PageBuilder([denied](Page& p) {
                auto main = p.topFrame("MAINFRAME");
@@ -239,12 +242,6 @@ void TestFormFill::fillsTypeIntoRequestForm_data()
                Page::form(*Page::subFrame(*p.topFrame("mainFrame"), "a"), "ROUTING");
            })
         << "1/0 ROUTING" << "1/0 ROUTING" << "1/0 ROUTING" << false;
-    QTest::newRow("refused top frame before MAINFRAME")
-        << PageBuilder([denied](Page& p) {
-               p.topFrame("locator", denied);
-               Page::form(*Page::subFrame(*p.topFrame("MAINFRAME"), "a"), "ROUTING");
-           })
-        << "1/0 ROUTING" << "1/0 ROUTING" << "" << true;
     QTest::newRow("refused top frame after MAINFRAME")
         << PageBuilder([denied](Page& p) {
                Page::form(*Page::subFrame(*p.topFrame("MAINFRAME"), "a"), "ROUTING");
@@ -277,7 +274,8 @@ void TestFormFill::fillsTypeIntoRequestForm()
     for (const FillCase& c : kFills) {
         Page p;
         page(p);
-        auto sink = std::make_shared<RecordingSink>();
+        typeBefore(*p.top);
+        auto sink = std::make_shared<RecordingWriteSink>();
         p.top->setWriteSink(sink);
         testsupport::RecordingPortalUi ui;
         ui.tips = QStringLiteral("Borrow a document");
@@ -296,10 +294,10 @@ void TestFormFill::fillsTypeIntoRequestForm()
             Element* focused = p.top->focusedElement();
             QVERIFY(focused);
             QCOMPARE(focused->name(), c.field);
-            const QString where = RecordingSink::describe(
-                focused->ownerDocument()->pathOf(focused));
-            QCOMPARE(sink->writes, (QStringList{QStringLiteral("focus ") + where,
-                                                QStringLiteral("range ") + where + u' ' + c.value}));
+            const dom::ElementPath where = focused->ownerDocument()->pathOf(focused);
+            QCOMPARE(sink->writes,
+                     (QList<RecordedWrite>{{RecordedWrite::Kind::Focus, where, QString()},
+                                           {RecordedWrite::Kind::RangeText, where, c.value}}));
         }
 
         if (c.fill == Fill::PatronName && patronReportsLocator) {
@@ -317,6 +315,7 @@ void TestFormFill::emptyValueEmptiesField()
     for (const FillCase& c : kFills) {
         Page p;
         Page::form(*Page::subFrame(*p.topFrame("MAINFRAME"), "a"), "ROUTING");
+        typeBefore(*p.top);
         testsupport::RecordingPortalUi ui;
         runFill(c.fill, *p.top, QString(), ui);
         QCOMPARE(changedFields(*p.top), QStringList{"0/0 ROUTING." + c.field + u'='});
@@ -327,15 +326,15 @@ void TestFormFill::fieldThatRefusesFocusStillGetsValue()
 {
     Page p;
     Page::form(*Page::subFrame(*p.topFrame("MAINFRAME"), "a"), "RouteForm");
-    auto sink = std::make_shared<RecordingSink>();
-    sink->failFocus = true;
+    typeBefore(*p.top);
+    auto sink = std::make_shared<FocusRefusingSink>();
     p.top->setWriteSink(sink);
 
     portal::FillRoutingPrefix(*p.top, QStringLiteral("OHUZIM"));
 
     QCOMPARE(changedFields(*p.top), QStringList{"0/0 RouteForm.PREFIX_LIBID=OHUZIM"});
     QCOMPARE(sink->writes.size(), 2);
-    QVERIFY(sink->writes.at(1).startsWith(QLatin1String("range ")));
+    QCOMPARE(sink->writes.at(1).kind, RecordedWrite::Kind::RangeText);
 }
 
 void TestFormFill::nonHtmlDocumentIsLeftAlone()

@@ -3,6 +3,7 @@
 // under the skip-a-failing-step regime, and the request number of a request display.
 #include "capture/SaveRequestPage.h"
 #include "platform/Dom.h"
+#include "platform/Text.h"
 
 #include <QString>
 
@@ -37,8 +38,7 @@ void readCellText(const dom::Element* row, int cell, QString& text);
 
 QString ReadRequestNumber(const dom::Document* page);
 
-// Leading and trailing blanks (" " only) removed.
-QString trimBlanks(const QString& text);
+using platform::trimBlanks;
 
 // The captures, run by SaveRequestPage's dispatch.
 void captureRequestData(CaptureEnv& env, const dom::Document& top, SaveKind kind,

@@ -98,4 +98,15 @@ bool isCharAlphaNumeric(QChar c)
     return encodeChar(c.unicode()).has_value() && c.isLetterOrNumber();
 }
 
+QString trimBlanks(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == u' ')
+        ++from;
+    while (to > from && text.at(to - 1) == u' ')
+        --to;
+    return text.mid(from, to - from);
+}
+
 }  // namespace platform

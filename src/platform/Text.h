@@ -18,6 +18,9 @@ std::optional<double> toNumber(const QString& text);
 std::optional<QByteArray> encodeCp1252(const QString& text);
 QString decodeCp1252(const QByteArray& bytes);
 
+// Removes leading and trailing blanks (spaces) only; tabs and other white space stay.
+QString trimBlanks(const QString& text);
+
 // Letter or digit in Windows-1252 (IsCharAlphaNumericA); false for a character outside it.
 bool isCharAlphaNumeric(QChar c);
 

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Steps.h"
+#include "platform/Text.h"
 #include "portal/PortalUi.h"
 
 #include <QFile>
@@ -20,18 +21,6 @@ const QString kLineEnd = QStringLiteral("\r\n");
 bool sortsBefore(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) < 0;
-}
-
-// Leading and trailing blanks only; tabs and other white space stay.
-QString trimBlanks(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == u' ')
-        ++from;
-    while (to > from && text.at(to - 1) == u' ')
-        --to;
-    return text.mid(from, to - from);
 }
 
 // A file edited by hand often lacks the line end after its last patron; a name appended there
@@ -53,7 +42,7 @@ std::optional<QString> routedPatron(const QString& line)
     if (line.indexOf(QLatin1String("was routed to"), 3, Qt::CaseInsensitive) < 0)
         return std::nullopt;
     const qsizetype forAt = line.indexOf(QLatin1String("for "), 19, Qt::CaseSensitive);
-    return trimBlanks(forAt >= 0 ? line.mid(forAt + 4) : line.mid(3));
+    return platform::trimBlanks(forAt >= 0 ? line.mid(forAt + 4) : line.mid(3));
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#pragma once
+// Capture tests: real exchange folders in a temporary data root, the real file system, a
+// widget-free PortalUi and scripted dialogs; small DOCLINE-shaped pages built in memory; a
+// browser whose copy puts a given page text on an in-memory clipboard.
+#include "capture/SaveRequestPage.h"
+#include "platform/Browser.h"
+#include "platform/Clipboard.h"
+#include "platform/Dom.h"
+#include "support/PlatformRig.h"
+#include "support/RecordingPortalUi.h"
+
+#include <QStringList>
+
+#include <memory>
+
+struct CaptureRig {
+    CaptureRig();
+
+    QString borrowPath(const QString& name) const { return mod.gBorrowFolder + name; }
+    QString loanPath(const QString& name) const { return mod.gLoanFolder + name; }
+    QByteArray borrowFile(const QString& name) const;
+    QByteArray loanFile(const QString& name) const;
+    // Every file of both exchange folders, as "DIVizera/name" and "ZUVudo/name".
+    QStringList exchangeFiles() const;
+
+    void save(const std::shared_ptr<dom::Document>& top, int kind,
+              const capture::RecognitionView& recognition = {});
+
+    PlatformRig platform;
+    startup::modZIDadoza mod;
+    testsupport::RecordingPortalUi ui;
+    QStringList routedTexts;  // what AddRoutedPatrons received
+    capture::CaptureEnv env;
+};
+
+// Builds small pages; elements get the layout of their tag.
+namespace pages {
+
+struct Page {
+    std::shared_ptr<dom::Document> doc;
+    dom::Element* body = nullptr;
+    dom::Element* add(const QString& tag, dom::Element* parent = nullptr,
+                      const QString& text = QString());
+    dom::Element* table(const QList<QStringList>& rows, dom::Element* parent = nullptr);
+};
+
+Page page(const QString& url = QStringLiteral("https://docline.test/page"));
+
+// A frame of a frameset: its name, its document, or a refusal code instead of both.
+struct FrameSpec {
+    QString name;
+    std::shared_ptr<dom::Document> doc;
+    quint32 failCode = 0;
+};
+FrameSpec refused(quint32 code = dom::kAccessDenied);
+
+// A document whose window holds the given frames.
+std::shared_ptr<dom::Document> frameset(const QList<FrameSpec>& frames);
+// A main frame whose first sub-frame holds the working page.
+FrameSpec mainWithSub(const std::shared_ptr<dom::Document>& working,
+                      const QString& name = QStringLiteral("MAINFRAME"));
+// A main frame that is itself the working page.
+FrameSpec mainOwn(const std::shared_ptr<dom::Document>& working,
+                  const QString& name = QStringLiteral("MAINFRAME"));
+
+// A page of tables, one row list each.
+std::shared_ptr<dom::Document> tablesPage(const QList<QList<QStringList>>& tables);
+
+// The bytes one request-data save appends for these tables: each between two line ends.
+QByteArray tablesRecord(const dom::Document& working);
+
+}  // namespace pages
+
+class MemoryClipboard : public platform::Clipboard {
+public:
+    void clear() override { m_text.reset(); }
+    void setText(const QString& text) override { m_text = text; }
+    bool hasText() const override { return m_text.has_value(); }
+    QString text() const override { return m_text.value_or(QString()); }
+private:
+    std::optional<QString> m_text;
+};
+
+// Select-all, copy (the page text onto the clipboard) and clear-selection, as commands.
+class TextPageBrowser : public platform::Browser {
+public:
+    explicit TextPageBrowser(platform::Clipboard& clipboard) : m_clipboard(clipboard) {}
+    QWidget* widget() override { return nullptr; }
+    void navigate(const QString&) override {}
+    void stop() override {}
+    std::shared_ptr<dom::Document> document() override { return nullptr; }
+    void exec(Command command) override;
+    void setNewWindowHandler(NewWindowHandler) override {}
+
+    std::optional<QString> pageText;  // none: the copy puts nothing on the clipboard
+    bool refuse = false;               // every command fails
+    QList<Command> commands;
+    bool selected = false;
+
+private:
+    platform::Clipboard& m_clipboard;
+};
