@@ -94,9 +94,10 @@ struct Captured {
 // The real main window over real platform parts, with a test browser; captures are recorded
 // unless a test asks for the real ones.
 struct Portal {
-    // configure runs before the window loads.
+    // configure runs before the window loads; mainBrowser replaces the test browser.
     explicit Portal(bool realCapture = false,
-                    const std::function<void(startup::modZIDadoza&)>& configure = {})
+                    const std::function<void(startup::modZIDadoza&)>& configure = {},
+                    platform::Browser* mainBrowser = nullptr)
         : mod(rig.platform(), rig.appFolder())
     {
         mod.LoadPageList();
@@ -113,7 +114,8 @@ struct Portal {
         QDir().mkpath(mod.gLoanFolder);
         if (configure)
             configure(mod);
-        window = std::make_unique<portal::frmPortal>(mod, browser, rig.dialogs, clipboard, rig.fs,
+        window = std::make_unique<portal::frmPortal>(mod, mainBrowser ? *mainBrowser : browser,
+                                                     rig.dialogs, clipboard, rig.fs,
                                                      popupFactory(), [this] { ++setupShown; });
         if (!realCapture)
             window->recognition().setCapture(

@@ -2,6 +2,8 @@
 // the automatic log-on, and events that arrive while a capture waits in a modal box.
 #include "portal/frmPortal.h"
 #include "startup/modZIDadoza.h"
+#include "platform/html/FixtureSite.h"
+#include "support/FixtureBrowser.h"
 #include "test_portal_doubles.h"
 
 #include <QListWidget>
@@ -79,6 +81,9 @@ private slots:
     void versionFourNotice();
     void framedLogOnPageOnAnotherOriginGetsNothing();
     void logOnPageThatMovesOnDuringThePromptGetsNoPassword();
+    void standinPages_data();
+    void standinPages();
+    void logOnOnStandinPage();
 };
 
 // tools: the effect on cmdNNADate, cmdRP, cmdSaveLocator, cmdSaveCancel and List1 in that
@@ -607,6 +612,72 @@ void TestRecognition::logOnPageThatMovesOnDuringThePromptGetsNoPassword()
     QVERIFY(!submitted(page));
     QVERIFY(!submitted(elsewhere));
     QVERIFY(!p.state().m_bLoginDone);
+}
+
+namespace {
+
+// The main window over the stand-in's pages, served under DOCLINE's production address so that
+// the page-address list's defaults recognise them.
+struct StandinPortal {
+    html::FixtureSite site{QStringLiteral(ZID_STANDIN_PAGES),
+                           QStringLiteral(ZID_SOURCE_DIR "/standin/routes.txt"),
+                           QStringLiteral("https://docline.nlm.nih.gov")};
+    FixtureBrowser browser{&site, nullptr};
+    Portal p{false, {}, &browser};
+};
+
+}  // namespace
+
+void TestRecognition::standinPages_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QList<int>>("kinds");
+    QTest::addColumn<bool>("borrowView");
+    QTest::newRow("cancel confirmation with sub-frames")
+        << "/docline/requests/status/statuscancel.cfm?ReqNum=92345678"
+        << QList<int>{capture::skCancel} << true;
+    QTest::newRow("cancel page, two MAINFRAME frames, the last without the notice")
+        << "/docline/requests/status/statuscancel.cfm?ReqNum=92345699" << QList<int>{} << true;
+    QTest::newRow("request receipt")
+        << "/docline/requests/receipt/receiptFrame.cfm?Program=Doc"
+        << QList<int>{capture::skRequestReceipt} << false;
+    QTest::newRow("status receipt")
+        << "/docline/requests/status/status.cfm?Type=receipt&Program=Doc&req_seq=12345678"
+        << QList<int>{capture::skRequestReceipt} << true;
+}
+
+void TestRecognition::standinPages()
+{
+    QFETCH(QString, path);
+    QFETCH(QList<int>, kinds);
+    QFETCH(bool, borrowView);
+    StandinPortal s;
+    s.browser.navigate(path);
+    QList<int> got;
+    for (const Captured& c : s.p.captures) {
+        got.append(c.kind);
+        QCOMPARE(c.doc, s.browser.document());
+    }
+    QCOMPARE(got, kinds);
+    QCOMPARE(s.p.window->recognition().state().m_bBorrowView, borrowView);
+}
+
+void TestRecognition::logOnOnStandinPage()
+{
+    StandinPortal s;
+    s.browser.navigate(QStringLiteral("/docline/index.cfm"));
+    QStringList values;
+    int submits = 0;
+    for (const RecordedWrite& w : s.browser.writes()) {
+        if (w.kind == RecordedWrite::Kind::Value)
+            values.append(w.text);
+        submits += w.kind == RecordedWrite::Kind::Submit;
+    }
+    QCOMPARE(values, (QStringList{"lib123", "s3cret"}));
+    QCOMPARE(submits, 1);
+    QVERIFY(s.p.window->recognition().state().m_bLoginDone);
+    s.browser.navigate(QStringLiteral("/docline/index.cfm"));
+    QCOMPARE(s.browser.writes().size(), 3);
 }
 
 QTEST_MAIN(TestRecognition)
