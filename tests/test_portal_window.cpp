@@ -341,7 +341,9 @@ void TestPortalWindow::fillsAndPatronListWiring()
 
 void TestPortalWindow::editMenuCopy()
 {
-    Portal p;
+    Portal p(false, [](startup::modZIDadoza& mod) {
+        PlatformRig::writeBytes(mod.programFile(portal::kPatronListFile), "Doe, Jane [17]\r\n");
+    });
     portal::frmPortal& w = *p.window;
     w.show();
     w.ShowFillTools();
@@ -352,6 +354,17 @@ void TestPortalWindow::editMenuCopy()
     w.mnuEditCopy->trigger();
     w.mnuEdit->close();
     QCOMPARE(p.clipboard.text(), p.mod.gNNADate);
+
+    // The selected patron, from a right-click on the list; the selection stays.
+    w.List1->setCurrentRow(0);
+    w.cmdSetup->setFocus();
+    QTest::mouseClick(w.List1->viewport(), Qt::RightButton, {}, QPoint(200, 200));
+    QVERIFY(w.mnuEdit->isVisible());
+    QVERIFY(w.mnuEditCopy->isEnabled());
+    w.mnuEditCopy->trigger();
+    w.mnuEdit->close();
+    QCOMPARE(p.clipboard.text(), QStringLiteral("Doe, Jane [17]"));
+    QCOMPARE(w.List1->currentRow(), 0);
     w.close();
 }
 

@@ -361,10 +361,10 @@ void TestRecognition::cancelTest()
     QFETCH(QStringList, frames);
     QFETCH(int, kind);
     auto page = emptyPage(kBase + QStringLiteral("requests/status/status.cfm?Type=cancel"));
-    for (const QString& spec : frames) {
-        const bool refused = spec.startsWith('!');
-        const QString name = spec.mid(refused ? 1 : 0).section(':', 0, 0);
-        addFrame(page, name, statusFrame(spec.section(':', 1)), refused ? dom::kAccessDenied : 0);
+    for (const QString& frame : frames) {
+        const bool refused = frame.startsWith('!');
+        const QString name = frame.mid(refused ? 1 : 0).section(':', 0, 0);
+        addFrame(page, name, statusFrame(frame.section(':', 1)), refused ? dom::kAccessDenied : 0);
     }
     Portal p;
     p.state().m_sTransferReqNum = QStringLiteral("777");

@@ -13,13 +13,16 @@ namespace portal {
 
 QString testServiceLoginAddress()
 {
-    return QLatin1String(kDoclineTestAddress) + QLatin1String("/docline/demo/index.cfm");
+    static const QString address =
+        QLatin1String(kDoclineTestAddress) + QLatin1String("/docline/demo/index.cfm");
+    return address;
 }
 
 QString testServiceHomeAddress()
 {
-    return QLatin1String(kDoclineTestAddress)
-           + QLatin1String("/docline/demo/home/home_side_bar.cfm");
+    static const QString address = QLatin1String(kDoclineTestAddress)
+                                   + QLatin1String("/docline/demo/home/home_side_bar.cfm");
+    return address;
 }
 
 // One event of the handler: the completed address, the working (top-level) document and the

@@ -360,6 +360,8 @@ bool frmPortal::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             if (watched == List1->viewport()) {
+                // The list becomes the active control, its selection stays as it is.
+                List1->setFocus(Qt::MouseFocusReason);
                 List1_MouseDown(at);
                 return true;
             }
