@@ -2,9 +2,10 @@
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/SodiumPasswordProtector.h"
 #include "platform/qt/IniSettingsStore.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtDialogs.h"
+#include "startup/AppWindows.h"
 #include "startup/Main.h"
-#include "startup/PlaceholderWindows.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -32,10 +33,14 @@ int main(int argc, char** argv)
     platform::EngineRegistry registry(platform::EngineRegistry::embeddedEngineVersion());
     platform::QtDialogs dialogs;
 
-    startup::PlaceholderWindows windows;
+    platform::QtClipboard clipboard;
+
+    startup::AppWindows windows(dialogs, clipboard, fs);
     startup::Main start({fs, settings, protector, registry, dialogs},
                         QCoreApplication::applicationDirPath(), windows);
     if (const auto exitStatus = start.run())
         return *exitStatus;
-    return app.exec();
+    const int status = app.exec();
+    windows.unloadAll();  // before Main's module, which the windows read
+    return status;
 }

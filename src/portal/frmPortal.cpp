@@ -322,6 +322,7 @@ void frmPortal::closeEvent(QCloseEvent* event)
 
 void frmPortal::Form_QueryUnload()
 {
+    m_closing = true;
     QList<QPointer<QWidget>> others;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != this && window->isWindow())

@@ -84,6 +84,8 @@ public:
     void Form_Load();
     void Form_Activate();
     void Form_QueryUnload();
+    // True once the window has begun to close (it closes every other window then).
+    bool isClosing() const { return m_closing; }
     void SSPanel1_Resize();
     void WebBrowser1_DocumentComplete(const QString& url, bool topLevel);
     platform::Browser* WebBrowser1_NewWindow2();
@@ -149,6 +151,7 @@ private:
     std::function<void()> m_showSetup;
 
     QString m_tipsText;
+    bool m_closing = false;
     QString m_sSelectedPatron;
     std::unique_ptr<PatronList> m_patrons;
     EditMenu m_edit;

@@ -1,0 +1,80 @@
+#include "support/ProgramRig.h"
+
+#include "startup/modZIDadoza.h"
+
+#include <QDir>
+
+ProgramRig::ProgramRig() = default;
+
+ProgramRig::~ProgramRig()
+{
+    if (windows)
+        windows->unloadAll();
+    main.reset();
+    windows.reset();
+}
+
+bool ProgramRig::prepare(const QStringList& patrons)
+{
+    if (!standin.start()) {
+        m_error = standin.errorString();
+        return false;
+    }
+    const QString defaults[] = {
+        url(QStringLiteral("/docline/index.cfm")),
+        url(QStringLiteral("/docline/home/home.cfm")),
+        QStringLiteral("status.cfm?Type=receipt&Program=Bor&req_seq="),
+        QStringLiteral("createJournalTransaction"),
+        QStringLiteral("buildTransaction.cfm"),
+        QStringLiteral("receipt/receiptFrame.cfm?Program=Doc"),
+        QStringLiteral("receipt/receiptFrame.cfm?Program=LD"),
+        QStringLiteral("updateRequests.cfm?lend_TYPE=ill"),
+        QStringLiteral("updateRequests2.cfm?lend_TYPE=ill"),
+        QStringLiteral("updateRequests.cfm?lend_TYPE=ld"),
+        QStringLiteral("updateRequests2.cfm?lend_TYPE=ld"),
+    };
+    QByteArray list;
+    for (const QString& line : defaults)
+        list += line.toLatin1() + "\r\n";
+    PlatformRig::writeBytes(rig.appFolder() + QStringLiteral("/CFTitles.Lst"), list);
+    if (!patrons.isEmpty()) {
+        QByteArray file;
+        for (const QString& patron : patrons)
+            file += patron.toLatin1() + "\r\n";
+        PlatformRig::writeBytes(rig.appFolder() + QStringLiteral("/SVPPats.txt"), file);
+    }
+    rig.settings.write(startup::kHostApp, QStringLiteral("Initialization"),
+                       QStringLiteral("CDrive"), rig.dataRoot());
+    return true;
+}
+
+void ProgramRig::writeCompleteSettings()
+{
+    const auto nlm = [this](const char* key, const QString& value) {
+        rig.settings.write(startup::kHostApp, startup::kSectionNLM, QLatin1String(key), value);
+    };
+    nlm("UserID", QStringLiteral("DEMO1"));
+    nlm("Password", rig.protector.protect(QStringLiteral("demo")));
+    nlm("LIBID", QStringLiteral("DEMOLB"));
+    nlm("NNADays", QStringLiteral("21"));
+    nlm("DOCLINE_HTTP", url(QStringLiteral("/docline/index.cfm")));
+    nlm("DefaultRP", QStringLiteral("OTHRLB"));
+    nlm("SendPatronNumberOnly", QStringLiteral("False"));
+}
+
+std::optional<int> ProgramRig::start()
+{
+    windows = std::make_unique<startup::AppWindows>(rig.dialogs, clipboard, rig.fs);
+    main = std::make_unique<startup::Main>(rig.platform(), rig.appFolder(), *windows);
+    return main->run();
+}
+
+QString ProgramRig::borrowFile(const QString& name) const
+{
+    return rig.dataRoot() + QStringLiteral("DIVizera/") + name;
+}
+
+QString ProgramRig::loanFile(const QString& name) const
+{
+    return rig.dataRoot() + QStringLiteral("ZUVudo/") + name;
+}
