@@ -1,7 +1,9 @@
 #pragma once
 // The program's windows as Main opens them: the main window with its live browser, and the one
 // setup screen of the run.
+#include "portal/frmPortal.h"
 #include "startup/Main.h"
+#include "startup/frmPortalSetup.h"
 
 #include <QPointer>
 
@@ -15,13 +17,7 @@ class Clipboard;
 class Dialogs;
 class FileSystem;
 }
-namespace portal {
-class frmPortal;
-}
-
 namespace startup {
-
-class frmPortalSetup;
 
 class AppWindows : public Windows {
 public:
@@ -40,6 +36,7 @@ public:
 
     portal::frmPortal* portal() const { return m_portal; }
     frmPortalSetup* setup() const { return m_setup; }
+    platform::Browser* browser() const { return m_browser.get(); }
 
 private:
     // The setup screen's way back: the main window is loaded the first time, then only shown.

@@ -3,6 +3,10 @@
 #include "startup/modZIDadoza.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
 
 ProgramRig::ProgramRig() = default;
 
@@ -77,4 +81,17 @@ QString ProgramRig::borrowFile(const QString& name) const
 QString ProgramRig::loanFile(const QString& name) const
 {
     return rig.dataRoot() + QStringLiteral("ZUVudo/") + name;
+}
+
+QStringList ProgramRig::standinLogins()
+{
+    QNetworkAccessManager nam;
+    QNetworkReply* reply = nam.get(QNetworkRequest(standin.url(QStringLiteral("/standin/logins"))));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QString body = QString::fromUtf8(reply->readAll());
+    reply->deleteLater();
+    return body.split(u'\n', Qt::SkipEmptyParts);
 }

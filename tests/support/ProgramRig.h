@@ -28,6 +28,8 @@ public:
     // Runs the program's start-up; nullopt when it opened a window.
     std::optional<int> start();
 
+    // The log-ons the stand-in has received, "userid<TAB>password" each.
+    QStringList standinLogins();
     QString error() const { return m_error; }
     QString url(const QString& pathAndQuery) const { return standin.url(pathAndQuery).toString(); }
     QString borrowFile(const QString& name) const;  // in DIVizera
