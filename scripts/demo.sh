@@ -63,7 +63,16 @@ fi
 
 # Settings of the host product (the demo's own configuration folder), pointing at the stand-in.
 # Written anew each run so that DOCLINE_HTTP follows the port; a plain password is accepted.
-cat >"$CONFIG/Solvenna.ini" <<EOF
+# ZID_DEMO_FRESH=1 starts with no DOCLINE settings at all, as on a first run: the program then
+# opens its setup screen (enter the address shown above followed by /docline/index.cfm).
+if [ "${ZID_DEMO_FRESH:-0}" = 1 ]; then
+  rm -f "$CONFIG/ZIDadoza.key"
+  cat >"$CONFIG/Solvenna.ini" <<EOF
+[Initialization]
+CDrive=$DATA/
+EOF
+else
+  cat >"$CONFIG/Solvenna.ini" <<EOF
 [Initialization]
 CDrive=$DATA/
 
@@ -76,6 +85,7 @@ DOCLINE_HTTP=$BASE/docline/index.cfm
 DefaultRP=OTHRLB
 SendPatronNumberOnly=False
 EOF
+fi
 
 export XDG_CONFIG_HOME="$CONFIG"
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
