@@ -173,6 +173,9 @@ void TestManualSave::outgoingDisplay_data()
     QTest::addColumn<QString>("number");
     QTest::newRow("numeric") << "   *12345678*  BORROW  Journal Article\r\nTitle: Demo\r\n"
                              << "DIVizera/SVPBData.txt" << "12345678";
+    QTest::newRow("after a line end")
+        << "\r\n*12345678*  BORROW  Journal Article\r\nTitle: Demo\r\n" << "DIVizera/SVPBData.txt"
+        << "12345678";
     QTest::newRow("digits 2 to 5, then not numeric")
         << "*1234X678* borrow\r\nTitle" << "ZUVudo/PartialRecs.txt" << "1234X678";
     QTest::newRow("characters 2 to 5 not numeric") << "*12A45678* BORROW\r\n" << "" << "";

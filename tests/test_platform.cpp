@@ -344,6 +344,10 @@ void TestPlatform::clipboardText()
     clipboard.setText("Request 12345678");
     QVERIFY(clipboard.hasText());
     QCOMPARE(clipboard.text(), QStringLiteral("Request 12345678"));
+    // Copied page text comes with bare LF; it is read with CR LF, whatever it had.
+    clipboard.setText("\nRequest 12345678\r\nStatus\tRouted\n\nend\n");
+    QCOMPARE(clipboard.text(),
+             QStringLiteral("\r\nRequest 12345678\r\nStatus\tRouted\r\n\r\nend\r\n"));
     clipboard.clear();
     QVERIFY(!clipboard.hasText());
 }

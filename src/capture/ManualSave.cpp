@@ -173,7 +173,13 @@ void SaveLocatorClicked(CaptureEnv& env, platform::Browser& browser, platform::C
                   if (head.contains(QLatin1String("DOCLINE Request - "), Qt::CaseInsensitive)) {
                       saveBriefPage(env, pageText);
                   } else {
-                      const QString trimmed = trimBlanks(head);
+                      // The engine starts the text of a page that opens with a table with
+                      // a line end.
+                      qsizetype start = 0;
+                      while (start < head.size()
+                             && (head.at(start) == u'\r' || head.at(start) == u'\n'))
+                          ++start;
+                      const QString trimmed = trimBlanks(head.mid(start));
                       if (isOutgoingDisplay(trimmed))
                           saveOutgoingDisplay(env, trimmed, pageText);
                   }

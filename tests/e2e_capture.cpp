@@ -1,0 +1,271 @@
+// The whole program on the DOCLINE stand-in with the real browser engine: the captures it makes
+// by itself as pages load, and the "Save Locator+" and "Save Cancel" buttons.
+#include "platform/Browser.h"
+#include "platform/Text.h"
+#include "portal/frmPortal.h"
+#include "support/EngineTest.h"
+#include "support/ProgramRig.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+
+using enginetest::waitUntil;
+
+namespace {
+
+const QString kHomeText = QStringLiteral(
+    "Use DOCLINE Menu Items To Navigate Through System.  And To Log Out.  Check Here For Notes "
+    "And File Save Activity.");
+const QString kBorrowSearch =
+    QStringLiteral("/docline/requests/status/status.cfm?Type=search&filter1=d&filter2=b");
+
+// Starts the program on the stand-in and waits for the home page of its own log-on.
+void startOnHome(ProgramRig& p)
+{
+    QVERIFY2(p.prepare(), qPrintable(p.error()));
+    p.writeCompleteSettings();
+    QVERIFY(!p.start().has_value());
+    QVERIFY(p.portal());
+    QVERIFY2(waitUntil([&] { return p.portal()->tipsText() == kHomeText; }, 30000),
+             qPrintable(p.portal()->tipsText()));
+}
+
+// Loads a stand-in address in the main browser and waits for its top-level completion; the main
+// window has handled that event by then (it was connected first).
+void load(ProgramRig& p, const QString& path)
+{
+    enginetest::DocumentEvents events(*p.windows->browser());
+    const QString address = p.url(path);
+    p.windows->browser()->navigate(address);
+    QVERIFY2(waitUntil(
+                 [&] {
+                     for (const auto& e : events.events)
+                         if (e.topLevel && e.url == address)
+                             return true;
+                     return false;
+                 },
+                 30000),
+             qPrintable(events.describe()));
+}
+
+// Starts the program and loads the stand-in addresses in turn; false once a step failed.
+bool startAndLoad(ProgramRig& p, const QStringList& paths)
+{
+    startOnHome(p);
+    for (const QString& path : paths) {
+        if (QTest::currentTestFailed())
+            break;
+        load(p, path);
+    }
+    return !QTest::currentTestFailed();
+}
+
+QByteArray cp1252(const QString& text)
+{
+    return platform::encodeCp1252(text).value_or(QByteArray("<not Windows-1252>"));
+}
+
+QStringList listItems(const QListWidget& list)
+{
+    QStringList items;
+    for (int i = 0; i < list.count(); ++i)
+        items << list.item(i)->text();
+    return items;
+}
+
+// The files in the two exchange folders, "DIVizera/…" and "ZUVudo/…".
+QStringList exchangeFiles(const ProgramRig& p)
+{
+    QStringList files;
+    for (const QString folder : {QStringLiteral("DIVizera"), QStringLiteral("ZUVudo")})
+        for (const QString& name : QDir(p.rig.dataRoot() + folder).entryList(QDir::Files))
+            files << folder + u'/' + name;
+    return files;
+}
+
+// The routed patron not yet known is in the list, in order, and at the end of the patron file.
+void checkSmithAdded(ProgramRig& p)
+{
+    QCOMPARE(listItems(*p.portal()->List1),
+             QStringList({QStringLiteral("Doe, Jane [1001]"), QStringLiteral("Roe, Richard [2002]"),
+                          QStringLiteral("Smith, Ann [3003]")}));
+    QCOMPARE(PlatformRig::readBytes(p.rig.appFolder() + QStringLiteral("/SVPPats.txt")),
+             QByteArray("Doe, Jane [1001]\r\nRoe, Richard [2002]\r\nSmith, Ann [3003]\r\n"));
+}
+
+}  // namespace
+
+class TestCapture : public QObject {
+    Q_OBJECT
+private slots:
+    void capturesRequestDataAsPagesLoad_data();
+    void capturesRequestDataAsPagesLoad();
+    void capturesBriefReceiptWithRoutedPatrons();
+    void saveLocatorOnRefusedFullDisplay();
+    void saveLocatorOnBuildTransaction();
+    void saveCancelRecordsConfirmation();
+};
+
+void TestCapture::capturesRequestDataAsPagesLoad_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("file");     // in the data root
+    QTest::addColumn<QString>("heading");  // the first table's first two rows
+    QTest::addColumn<QString>("billTo");
+    QTest::addColumn<QString>("report");   // %1: the file's path
+
+    QTest::newRow("full display")
+        << QString() << "/docline/requests/status/statusFrame.cfm?DOCID=32345678"
+        << "DIVizera/SVPBData.txt"
+        << "*32345678* BORROW Journal Article Status: Shipped\r\nShipped 08/20/2024" << "DEMOLB"
+        << "Full Request Info for Outgoing Requests Beginning with Number: 32345678  Saved to:  "
+           "%1\r\n[Click this box to restore a hidden Patron List.]\r\n"
+           "Right-Click This Page, Then Select Print to Print a Copy.";
+    QTest::newRow("status receipt after a borrowing search")
+        << kBorrowSearch
+        << "/docline/requests/status/status.cfm?Type=receipt&Program=Doc&req_seq=12345678"
+        << "DIVizera/SVPBData.txt"
+        << "*12345678* BORROW Journal Article Status: Received\r\nReceived 08/18/2024" << "DEMOLB"
+        << "Full Request Info for Requests Beginning with Number: 12345678  Saved to:  %1";
+    QTest::newRow("request receipt")
+        << QString() << "/docline/requests/receipt/receiptFrame.cfm?Program=Doc"
+        << "ZUVudo/SVPLData.txt"
+        << "*42345678* LEND Journal Article Receipt\r\nReceived from OTHRLB" << "OTHRLB"
+        << "Request Info for Incoming Requests Beginning with # 42345678  Saved to:  %1";
+}
+
+void TestCapture::capturesRequestDataAsPagesLoad()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, page);
+    QFETCH(QString, file);
+    QFETCH(QString, heading);
+    QFETCH(QString, billTo);
+    QFETCH(QString, report);
+
+    ProgramRig p;
+    if (!startAndLoad(p, before.isEmpty() ? QStringList{page} : QStringList{before, page}))
+        return;
+
+    // The three tables in order, each between two line ends, written once.
+    const QString tables[] = {
+        heading + "\r\nRequested by:\tDEMOLB - Demo Medical Library\r\nBill to:    " + billTo
+            + "\tPatron: Doe, Jane [1001]\r\nNeed by:\t12/31/2026",
+        "Title:\tJournal of Demonstration Medicine\r\nArticle:\tStand-in pages for testing\r\n"
+        "Author:\tRoe R\r\nYear/Vol/Pages:\t2024 ; 12 : 34-56",
+        "Routing\tLIBID\tAction\r\n1\tOTHRLB\tReceived",
+    };
+    QString record;
+    for (const QString& table : tables)
+        record += "\r\n" + table + "\r\n";
+    const QString path = p.rig.dataRoot() + file;
+    QCOMPARE(exchangeFiles(p), QStringList{file});
+    QCOMPARE(PlatformRig::readBytes(path), cp1252(record));
+    QCOMPARE(p.portal()->tipsText(), report.arg(path));
+}
+
+void TestCapture::capturesBriefReceiptWithRoutedPatrons()
+{
+    ProgramRig p;
+    if (!startAndLoad(p, {"/docline/requests/borrow/createJournalTransaction.cfm"}))
+        return;
+
+    const QString path = p.borrowFile(QStringLiteral("62345678.txt"));
+    QCOMPARE(exchangeFiles(p), QStringList{QStringLiteral("DIVizera/62345678.txt")});
+    QCOMPARE(PlatformRig::readBytes(path),
+             QByteArray("Request 62345678 was routed to OTHRLB for Doe, Jane [1001]\r\n"
+                        "Request 62345678 was routed to OTHRLB for Smith, Ann [3003]\r\n"
+                        "Keep this receipt for your records."));
+    QCOMPARE(p.portal()->tipsText(),
+             "Brief Request Info Saved to File:  " + path
+                 + "\r\nClick on the Request Number below to save the complete data set."
+                   "  Added  Smith, Ann [3003]  To List of Patrons...");
+    checkSmithAdded(p);
+}
+
+void TestCapture::saveLocatorOnRefusedFullDisplay()
+{
+    ProgramRig p;
+    if (!startAndLoad(p, {"/docline/requests/status/status.cfm?Type=locator"}))
+        return;
+    // The capture could not read the display: it says so and offers the button.
+    QCOMPARE(p.rig.dialogs.boxes.size(), 1);
+    QCOMPARE(p.rig.dialogs.boxes.at(0).title, QStringLiteral("Cannot Save Automatically"));
+    QCOMPARE(p.rig.dialogs.beeps, 1);
+    QCOMPARE(exchangeFiles(p), QStringList());
+    QVERIFY(p.portal()->cmdSaveLocator->isVisible());
+    QVERIFY(p.portal()->cmdSaveLocator->isEnabled());
+
+    p.portal()->cmdSaveLocator->click();
+
+    const QString path = p.borrowFile(QStringLiteral("SVPBData.txt"));
+    QCOMPARE(exchangeFiles(p), QStringList{QStringLiteral("DIVizera/SVPBData.txt")});
+    // The main frame's text only (not the menu frame), between two line ends.
+    QCOMPARE(PlatformRig::readBytes(path),
+             QByteArray("\r\n\r\n*32345690* BORROW Monograph (Locator+) Status: Shipped\r\n"
+                        "Shipped 08/21/2024\r\n"
+                        "Requested by:\tDEMOLB - Demo Medical Library\r\n"
+                        "Bill to:    DEMOLB\tPatron: Doe, Jane [1001]\r\n"
+                        "Need by:\t12/31/2026\r\n"
+                        "Title:\tJournal of Demonstration Medicine\r\n"
+                        "Article:\tStand-in pages for testing\r\n"
+                        "Author:\tRoe R\r\n"
+                        "Year/Vol/Pages:\t2024 ; 12 : 34-56\r\n"
+                        "Routing\tLIBID\tAction\r\n"
+                        "1\tOTHRLB\tReceived\r\n"));
+    QCOMPARE(p.portal()->tipsText(),
+             "Full Request Info for Outgoing Requests Beginning with Number: 32345690  Saved to:  "
+                 + path + "\r\n[Click this box to restore a hidden Patron List.]");
+    QVERIFY(!p.portal()->cmdSaveLocator->isVisible());
+}
+
+void TestCapture::saveLocatorOnBuildTransaction()
+{
+    ProgramRig p;
+    if (!startAndLoad(p, {"/docline/requests/borrow/buildTransaction.cfm"}))
+        return;
+    QVERIFY(p.portal()->cmdSaveLocator->isVisible());
+
+    p.portal()->cmdSaveLocator->click();
+
+    // Named after the number on the "Result:" line; the page text as copied.
+    const QString path = p.borrowFile(QStringLiteral("62345690.txt"));
+    QCOMPARE(exchangeFiles(p), QStringList{QStringLiteral("DIVizera/62345690.txt")});
+    QCOMPARE(PlatformRig::readBytes(path),
+             QByteArray("DOCLINE Request - Manual Entry\r\n"
+                        "Result:62345690 Request created\r\n\r\n"
+                        "Request 62345690 was routed to OTHRLB for Smith, Ann [3003]\r\n\r\n"
+                        "Click on the request number for the full display: 62345690"));
+    QCOMPARE(p.portal()->tipsText(),
+             "Brief Request Info Saved to File:  " + path
+                 + "\r\nClick on the Request Number below to save the complete data set."
+                   "  Added  Smith, Ann [3003]  To List of Patrons...");
+    checkSmithAdded(p);
+}
+
+void TestCapture::saveCancelRecordsConfirmation()
+{
+    ProgramRig p;
+    if (!startAndLoad(p, {kBorrowSearch}))
+        return;
+    QVERIFY(p.portal()->cmdSaveCancel->isVisible());  // offered by the borrowing search
+    load(p, QStringLiteral("/docline/requests/status/statuscancel.cfm?Updated=1"));
+    if (QTest::currentTestFailed())
+        return;
+
+    p.portal()->cmdSaveCancel->click();
+
+    QCOMPARE(exchangeFiles(p), QStringList{QStringLiteral("DIVizera/Cancel.txt")});
+    QCOMPARE(PlatformRig::readBytes(p.borrowFile(QStringLiteral("Cancel.txt"))),
+             QByteArray("DOCLINE Requests Updated\r\n"
+                        "Request Number\tAction\r\n"
+                        "92345670\tCanceled\r\n"
+                        "92345671\tCanceled\r\n"));
+    QCOMPARE(p.portal()->tipsText(),
+             QStringLiteral("Cancel Has Been Recorded For Items on This Page!"));
+}
+
+ZID_ENGINE_TEST_MAIN(TestCapture)
+#include "e2e_capture.moc"
