@@ -223,10 +223,11 @@ void TestBrowser::selectAllCopyTakesMainFrameText_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("start");
     QTest::newRow("single document") << "/docline/home/home.cfm" << "DOCLINE Home";
+    // The main frame is itself a frameset: its first frame is copied.
     QTest::newRow("frameset") << "/docline/requests/receipt/receiptFrame.cfm?Program=Doc&req_seq=42345678"
-                              << "";
+                              << "\n*42345678* LEND";
     QTest::newRow("main frame of another origin")
-        << "/docline/requests/status/status.cfm?Type=locator&ReqNum=32345690" << "";
+        << "/docline/requests/status/status.cfm?Type=locator&ReqNum=32345690" << "\n*32345690* BORROW";
 }
 
 void TestBrowser::selectAllCopyTakesMainFrameText()
@@ -235,12 +236,12 @@ void TestBrowser::selectAllCopyTakesMainFrameText()
     QFETCH(QString, start);
     WebEngineBrowser browser(m_profile.get());
     DocumentEvents events(browser);
+    browser.widget()->show();
     QVERIFY(load(browser, events, url(page)));
     QGuiApplication::clipboard()->clear();
     browser.exec(platform::Browser::Command::SelectAll);
     browser.exec(platform::Browser::Command::Copy);
     const QString text = QGuiApplication::clipboard()->text();
-    qDebug() << text.left(200);
     QVERIFY2(!text.contains("Borrowing status"), qPrintable(text));  // not the menu frame
     QVERIFY2(text.startsWith(start), qPrintable(text));
     browser.exec(platform::Browser::Command::ClearSelection);
@@ -286,8 +287,12 @@ void TestBrowser::refusedNewWindowStaysClosed()
     QVERIFY(load(browser, events, url("/docline/home/links.cfm")));
     int asked = 0;
     browser.setNewWindowHandler([&]() -> platform::Browser* { ++asked; return nullptr; });
-    QCOMPARE(evaluate(browser.page(), "window.open('/white.html') === null").toBool(), true);
+    evaluate(browser.page(), "window.open('/white.html')");
+    QVERIFY(enginetest::waitUntil([&] { return asked == 1; }));
+    // The page stays where it was; nothing else opened it.
+    QVERIFY(load(browser, events, url("/docline/nav.cfm")));
     QCOMPARE(asked, 1);
+    QCOMPARE(events.describe(), QStringLiteral("%1(top)").arg(url("/docline/nav.cfm")));
 }
 
 void TestBrowser::pageCannotFakeDocumentComplete()

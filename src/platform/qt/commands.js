@@ -40,20 +40,28 @@
         for (var i = 0; i < w.frames.length; i++)
             eachDoc(w.frames[i], f);
     }
-    // Select-all works on the focused frame: in a frameset, focus the main frame (or the first).
-    function focusMainFrame(w) {
-        var d;
-        try { d = w.document; } catch (e) { return false; }
-        var els = d.querySelectorAll('frame, iframe');
+    function isFrameset(w) {
+        try {
+            return !!(w.document.body && w.document.body.tagName === 'FRAMESET' && w.frames.length);
+        } catch (e) {
+            return false;  // another origin: taken as it is
+        }
+    }
+    // The engine selects and copies in the focused frame: in a frameset that is its main frame
+    // (MAINFRAME, else the first frame), followed down through nested framesets.
+    function focusMain(w) {
+        if (!isFrameset(w)) {
+            w.focus();
+            return;
+        }
+        var target = w.frames[0];
+        var els = w.document.querySelectorAll('frame, iframe');
         for (var i = 0; i < els.length; i++)
             if ((els[i].getAttribute('name') || '').toUpperCase() === 'MAINFRAME') {
-                els[i].contentWindow.focus();
-                return true;
+                target = els[i].contentWindow;
+                break;
             }
-        for (var j = 0; j < w.frames.length; j++)
-            if (focusMainFrame(w.frames[j]))
-                return true;
-        return false;
+        focusMain(target);
     }
     var t;
     switch (op) {
@@ -91,15 +99,8 @@
             t.e.submit();
         return true;
     case 'focusMain':
-        if (!document.body || document.body.tagName !== 'FRAMESET')
-            return false;
-        if (focusMainFrame(window))
-            return true;
-        if (window.frames.length) {
-            window.frames[0].focus();
-            return true;
-        }
-        return false;
+        focusMain(window);
+        return true;
     case 'clearSelection':
         eachDoc(window, function (w) { w.getSelection().removeAllRanges(); });
         return true;
