@@ -109,14 +109,8 @@ ElementList Element::all() const
 
 int Element::sourceIndex() const
 {
-    const ElementList everything = ownerDocument()->all();
-    int i = 0;
-    for (Element* e : everything) {
-        if (e == this)
-            return i;
-        ++i;
-    }
-    return -1;
+    ownerDocument()->ensureIndex();
+    return m_sourceIndex;
 }
 
 QString Element::innerText() const
@@ -183,19 +177,25 @@ ElementList Element::rows() const
 {
     if (m_tag != QLatin1String("TABLE"))
         throw DomError(kInvalidCall, QStringLiteral("%1 has no rows").arg(m_tag));
-    std::vector<Element*> out;
-    // Rows of this table only: direct TR children and those of its row groups, not nested tables.
+    std::vector<Element*> head, body, foot;
     for (Element* child : children()) {
         const QString t = child->tagName();
-        if (t == QLatin1String("TR"))
-            out.push_back(child);
-        else if (t == QLatin1String("THEAD") || t == QLatin1String("TBODY")
-                 || t == QLatin1String("TFOOT"))
+        if (t == QLatin1String("TR")) {
+            body.push_back(child);
+            continue;
+        }
+        std::vector<Element*>* group = t == QLatin1String("THEAD") ? &head
+            : t == QLatin1String("TBODY")                         ? &body
+            : t == QLatin1String("TFOOT")                         ? &foot
+                                                                   : nullptr;
+        if (group)
             for (Element* row : child->children())
                 if (row->tagName() == QLatin1String("TR"))
-                    out.push_back(row);
+                    group->push_back(row);
     }
-    return ElementList(std::move(out));
+    head.insert(head.end(), body.begin(), body.end());
+    head.insert(head.end(), foot.begin(), foot.end());
+    return ElementList(std::move(head));
 }
 
 ElementList Element::cells() const
@@ -234,6 +234,18 @@ std::shared_ptr<Document> Frame::document() const
         throw DomError(m_failCode, QStringLiteral("frame document cannot be read"));
     if (!m_document)
         throw DomError(kObjectRequired, QStringLiteral("frame has no document"));
+    // Share ownership with the top-level document, which owns every frame's document.
+    if (m_owner)
+        if (auto top = m_owner->topDocument()->weak_from_this().lock())
+            return std::shared_ptr<Document>(top, m_document.get());
+    return m_document;
+}
+
+std::shared_ptr<Document> Frame::privilegedDocument() const
+{
+    if (m_owner && m_document)
+        if (auto top = m_owner->topDocument()->weak_from_this().lock())
+            return std::shared_ptr<Document>(top, m_document.get());
     return m_document;
 }
 
@@ -272,6 +284,8 @@ void Document::ensureIndex() const
         m_all.push_back(m_root);
         collectDescendants(m_root, m_all);
     }
+    for (size_t i = 0; i < m_all.size(); ++i)
+        m_all[i]->m_sourceIndex = static_cast<int>(i);
     m_indexValid = true;
 }
 
@@ -350,6 +364,7 @@ Frame* Document::addFrame(Element* frameElement, const QString& name, const QStr
                           std::shared_ptr<Document> document, quint32 failCode)
 {
     auto frame = std::make_unique<Frame>();
+    frame->m_owner = this;
     frame->m_element = frameElement;
     frame->m_name = name;
     frame->m_src = src;

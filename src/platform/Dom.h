@@ -112,7 +112,9 @@ public:
     TextRange createTextRange();           // INPUT and TEXTAREA; throws DomError(kInvalidCall)
 
     // Tables and forms.
-    ElementList rows() const;   // TABLE: its rows in order (through THEAD/TBODY/TFOOT)
+    // TABLE: its rows as the DOM orders them: THEAD rows, then the table's own and TBODY rows,
+    // then TFOOT rows, each in document order; rows of nested tables are not included.
+    ElementList rows() const;
     ElementList cells() const;  // TR: its TD and TH cells
     void submit();              // FORM; also sent to the live page
     bool wasSubmitted() const { return m_submitted; }
@@ -140,6 +142,7 @@ private:
     bool m_hasValue = false;
     bool m_submitted = false;
     Frame* m_frame = nullptr;
+    mutable int m_sourceIndex = -1;  // kept by the document's index
 };
 
 // A frame of a document's window. A frame of another origin refuses reads of its name and
@@ -147,13 +150,20 @@ private:
 class Frame {
 public:
     QString name() const;                                // throws DomError(failCode)
-    std::shared_ptr<Document> document() const;         // throws DomError(failCode)
+    // Throws DomError(failCode), or kObjectRequired when the frame has no document. The pointer
+    // keeps the whole snapshot alive, so a frame's document outlives its parent's handle.
+    std::shared_ptr<Document> document() const;
     Element* frameElement() const { return m_element; }  // in the parent document
     quint32 failCode() const { return m_failCode; }
     QString src() const { return m_src; }                // as written in the parent
+    // The frame's document as the engine itself holds it, also for a frame of another origin
+    // (null when none was loaded). Only for the engine's own commands (select-all, copy), never
+    // for reads that the page's scripts could not make.
+    std::shared_ptr<Document> privilegedDocument() const;
 
 private:
     friend class Document;
+    Document* m_owner = nullptr;
     Element* m_element = nullptr;
     QString m_name;
     QString m_src;
