@@ -1,16 +1,65 @@
 // The live browser against real pages: events, snapshots, writes, commands and new windows.
 #include "platform/Dom.h"
+#include "platform/ElementText.h"
+#include "platform/html/FixtureSite.h"
 #include "platform/qt/WebEngineBrowser.h"
 #include "support/EngineTest.h"
 #include "support/StandinServer.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
 using enginetest::DocumentEvents;
+using DocPtr = std::shared_ptr<dom::Document>;
+
+namespace {
+
+// Every document of a snapshot that can be read, by frame path ("", "1", "1/0"…).
+void collectDocuments(const DocPtr& doc, const QString& key, QMap<QString, DocPtr>& out)
+{
+    out.insert(key, doc);
+    for (int i = 0; i < doc->frames().length(); ++i) {
+        const dom::Frame& f = doc->frames().item(i);
+        if (!f.failCode() && f.document())
+            collectDocuments(f.document(), key.isEmpty() ? QString::number(i)
+                                                         : key + '/' + QString::number(i), out);
+    }
+}
+
+QStringList tagsOf(const DocPtr& doc)
+{
+    QStringList tags;
+    for (dom::Element* e : doc->all())
+        tags << e->tagName();
+    return tags;
+}
+
+QString bodyText(const DocPtr& doc)
+{
+    return doc->body() ? dom::elementText(*doc->body()) : QString();
+}
+
+// The engine's own innerText of the body of every readable document, by frame path.
+const char* const kEngineTexts = R"((function () {
+    var out = {};
+    function walk(w, key) {
+        var d;
+        try { d = w.document; } catch (e) { return; }
+        out[key] = d.body ? d.body.innerText : '';
+        for (var i = 0; i < w.frames.length; i++)
+            walk(w.frames[i], key === '' ? String(i) : key + '/' + i);
+    }
+    walk(window, '');
+    return JSON.stringify(out);
+})())";
+
+}  // namespace
+
 using enginetest::evaluate;
 using platform::WebEngineBrowser;
 
@@ -19,6 +68,8 @@ class TestBrowser : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void liveSnapshotAgreesWithFixture_data();
+    void liveSnapshotAgreesWithFixture();
     void framesCompleteBeforeTopLevel();
     void snapshotReadsFramesAndRefusesOtherOrigin();
     void passwordValueNeverInSnapshot();
@@ -63,6 +114,95 @@ bool TestBrowser::load(WebEngineBrowser& browser, DocumentEvents& events, const 
     events.clear();
     browser.navigate(url);
     return events.waitForTopLevel();
+}
+
+void TestBrowser::liveSnapshotAgreesWithFixture_data()
+{
+    QTest::addColumn<QString>("address");
+    const html::FixtureSite site(ZID_STANDIN_PAGES, ZID_SOURCE_DIR "/standin/routes.txt");
+    QVERIFY2(!site.routes().isEmpty(), qPrintable(site.errorString()));
+    QSet<QString> seen;
+    for (const auto& route : site.routes()) {
+        const QString address = route.queryPrefix.isEmpty()
+            ? route.path : route.path + '?' + route.queryPrefix;
+        if (!seen.contains(address)) {
+            seen.insert(address);
+            QTest::newRow(qPrintable(address)) << address;
+        }
+    }
+}
+
+// Each stand-in page as the engine shows it and as the fixture loader parses it: the same
+// frames (names, refused ones), elements, forms, tables, values and element texts; and the
+// element text agrees with the engine's own innerText.
+void TestBrowser::liveSnapshotAgreesWithFixture()
+{
+    QFETCH(QString, address);
+    const QString origin = m_server.origin().toString();
+    const QString other = m_server.otherOrigin().toString();
+    const html::FixtureSite site(ZID_STANDIN_PAGES, ZID_SOURCE_DIR "/standin/routes.txt", origin);
+    const DocPtr fixture = site.load(url(address));
+
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events, url(address)));
+    const DocPtr live = browser.document();
+
+    QMap<QString, DocPtr> liveDocs, fixtureDocs;
+    collectDocuments(live, "", liveDocs);
+    collectDocuments(fixture, "", fixtureDocs);
+    QCOMPARE(liveDocs.keys(), fixtureDocs.keys());
+    for (auto it = liveDocs.cbegin(); it != liveDocs.cend(); ++it) {
+        const DocPtr l = it.value();
+        const DocPtr f = fixtureDocs.value(it.key());
+        const QByteArray where = (address + " frame [" + it.key() + "]").toUtf8();
+        QVERIFY2(l->url() == f->url(), where.constData());
+        QCOMPARE(tagsOf(l), tagsOf(f));
+        QCOMPARE(l->frames().length(), f->frames().length());
+        for (int i = 0; i < l->frames().length(); ++i) {
+            const dom::Frame& lf = l->frames().item(i);
+            const dom::Frame& ff = f->frames().item(i);
+            QCOMPARE(lf.failCode(), ff.failCode());
+            QCOMPARE(QString(lf.src()).replace(other, html::FixtureSite::otherOrigin()), ff.src());
+            QCOMPARE(lf.frameElement()->sourceIndex(), ff.frameElement()->sourceIndex());
+            if (!lf.failCode())
+                QCOMPARE(lf.name(), ff.name());
+        }
+        QCOMPARE(l->forms().length(), f->forms().length());
+        for (int i = 0; i < l->forms().length(); ++i)
+            QCOMPARE(l->forms().item(i)->name(), f->forms().item(i)->name());
+        for (int i = 0; i < l->all().length(); ++i) {
+            dom::Element* le = l->all().item(i);
+            dom::Element* fe = f->all().item(i);
+            if (le->tagName() == "INPUT" || le->tagName() == "TEXTAREA")
+                QCOMPARE(le->value(), fe->value());
+            if (le->tagName() == "TABLE") {
+                QCOMPARE(le->rows().length(), fe->rows().length());
+                for (int r = 0; r < le->rows().length(); ++r) {
+                    const dom::ElementList lc = le->rows().item(r)->cells();
+                    const dom::ElementList fc = fe->rows().item(r)->cells();
+                    QCOMPARE(lc.length(), fc.length());
+                    for (int c = 0; c < lc.length(); ++c)
+                        QCOMPARE(lc.item(c)->innerText(), fc.item(c)->innerText());
+                }
+            }
+        }
+        QCOMPARE(bodyText(l), bodyText(f));
+    }
+
+    const QJsonObject engine = QJsonDocument::fromJson(
+        evaluate(browser.page(), kEngineTexts).toString().toUtf8()).object();
+    for (auto it = liveDocs.cbegin(); it != liveDocs.cend(); ++it) {
+        QString expected = engine.value(it.key()).toString();
+        expected.replace('\n', "\r\n");
+        // Known difference: the engine renders no text between a frameset's frames; the
+        // element text keeps the white space there.
+        const dom::Element* body = it.value()->body();
+        const QString text = bodyText(it.value());
+        if (body && body->tagName() == "FRAMESET" && !text.isEmpty() && text.trimmed().isEmpty())
+            QEXPECT_FAIL("", "white space between a frameset's frames", Continue);
+        QCOMPARE(text, expected);
+    }
 }
 
 void TestBrowser::framesCompleteBeforeTopLevel()
