@@ -5,6 +5,13 @@
 //   ZID_ENGINE_TEST_MAIN(TestX)
 //   #include "e2e_x.moc"
 //
+// A test typically starts the stand-in (support/StandinServer.h) in initTestCase, keeps one
+// QWebEngineProfile for its browsers, and waits for pages with DocumentEvents:
+//   platform::WebEngineBrowser browser(&profile);
+//   enginetest::DocumentEvents events(browser);
+//   browser.navigate(server.url("/docline/home/home.cfm").toString());
+//   QVERIFY(events.waitForTopLevel());
+//
 // Waiting is done in local event loops, never with QTest::qWait: its sleeps starve the engine.
 #include <QApplication>
 #include <QList>

@@ -2,6 +2,13 @@
 // The live browser: a QWebEngineView behind the Browser interface. Every frame reports its
 // completed load through an injected script; at each report the top-level document and every
 // frame it may read are taken as one snapshot, which document() answers until the next event.
+//
+// One profile serves the main browser and every browser a new window opens in:
+//   QWebEngineProfile profile;                       // no storage name: off the record
+//   auto* browser = new platform::WebEngineBrowser(&profile, window);
+//   layout->addWidget(browser->widget());
+//   browser->setNewWindowHandler([&] { return new platform::WebEngineBrowser(&profile, popup); });
+// The engine needs Qt::AA_ShareOpenGLContexts set before the QApplication exists.
 #include "platform/Browser.h"
 
 #include <QPointer>
