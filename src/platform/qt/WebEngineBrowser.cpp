@@ -1,0 +1,326 @@
+#include "platform/qt/WebEngineBrowser.h"
+
+#include "platform/Dom.h"
+#include "platform/qt/Snapshot.h"
+
+#include <QClipboard>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+static void initBrowserResources()
+{
+    // The scripts live in a static library: make sure its resources are registered.
+    Q_INIT_RESOURCE(webenginebrowser);
+}
+
+namespace platform {
+
+namespace {
+
+// What the old engine answered when a command failed (E_FAIL).
+constexpr quint32 kCommandFailed = 0x80004005u;
+
+QString readResource(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing browser resource %s", qPrintable(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+QString randomSecret()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    QString s;
+    for (quint32 w : words)
+        s += QStringLiteral("%1").arg(w, 8, 16, QLatin1Char('0'));
+    return s;
+}
+
+QString jsonString(const QString& s)
+{
+    // A JSON string is a JavaScript string literal.
+    const QByteArray array = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+}  // namespace
+
+class WebEnginePage : public QWebEnginePage {
+public:
+    WebEnginePage(QWebEngineProfile* profile, WebEngineBrowser* browser)
+        : QWebEnginePage(profile, browser), m_browser(browser)
+    {
+    }
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
+                                  const QString&) override
+    {
+        // The page's own console output is not ours to log or forward.
+        m_browser->consoleMessage(message);
+    }
+    QWebEnginePage* createWindow(WebWindowType) override { return m_browser->createWindowPage(); }
+
+private:
+    WebEngineBrowser* m_browser;
+};
+
+// Hands a snapshot's writes to the live page, in order; each write names the document it was
+// meant for, so it is dropped when that document has gone.
+class PageWriteSink : public dom::WriteSink {
+public:
+    PageWriteSink(WebEngineBrowser* browser, QHash<QString, QString> documentIds)
+        : m_browser(browser), m_ids(std::move(documentIds))
+    {
+    }
+    void setValue(const dom::ElementPath& e, const QString& value) override
+    {
+        write(QStringLiteral("setValue"), e, &value);
+    }
+    void setRangeText(const dom::ElementPath& e, const QString& text) override
+    {
+        write(QStringLiteral("setRangeText"), e, &text);
+    }
+    void focus(const dom::ElementPath& e) override { write(QStringLiteral("focus"), e, nullptr); }
+    void submit(const dom::ElementPath& form) override
+    {
+        write(QStringLiteral("submit"), form, nullptr);
+    }
+
+private:
+    void write(const QString& op, const dom::ElementPath& e, const QString* text)
+    {
+        const auto id = m_ids.constFind(framePathKey(e.frames));
+        if (m_browser && id != m_ids.constEnd())
+            m_browser->applyWrite(op, e, *id, text);
+    }
+    QPointer<WebEngineBrowser> m_browser;
+    QHash<QString, QString> m_ids;
+};
+
+WebEngineBrowser::WebEngineBrowser(QWebEngineProfile* profile, QObject* parent)
+    : Browser(parent), m_profile(profile ? profile : QWebEngineProfile::defaultProfile()),
+      m_secret(randomSecret())
+{
+    initBrowserResources();
+    m_snapshotScript = readResource(QStringLiteral(":/zid/browser/snapshot.js"));
+    m_commandsScript = readResource(QStringLiteral(":/zid/browser/commands.js"));
+
+    m_page = new WebEnginePage(m_profile, this);
+    QWebEngineScript complete;
+    complete.setName(QStringLiteral("zid-complete"));
+    complete.setSourceCode(readResource(QStringLiteral(":/zid/browser/complete.js"))
+                               .replace(QLatin1String("@SECRET@"), m_secret));
+    complete.setInjectionPoint(QWebEngineScript::Deferred);
+    complete.setWorldId(QWebEngineScript::ApplicationWorld);
+    complete.setRunsOnSubFrames(true);
+    m_page->scripts().insert(complete);
+
+    m_view = new QWebEngineView();
+    m_view->setPage(m_page);
+    m_view->installEventFilter(this);
+}
+
+WebEngineBrowser::~WebEngineBrowser()
+{
+    delete m_view;  // unless the window holding it went first
+    delete m_page;
+}
+
+QWidget* WebEngineBrowser::widget()
+{
+    return m_view;
+}
+
+void WebEngineBrowser::navigate(const QString& url)
+{
+    m_page->load(QUrl::fromUserInput(url));
+}
+
+void WebEngineBrowser::stop()
+{
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+std::shared_ptr<dom::Document> WebEngineBrowser::document()
+{
+    return m_document;
+}
+
+void WebEngineBrowser::setNewWindowHandler(NewWindowHandler handler)
+{
+    m_newWindowHandler = std::move(handler);
+}
+
+QWebEnginePage* WebEngineBrowser::createWindowPage()
+{
+    if (!m_newWindowHandler)
+        return nullptr;
+    auto* target = qobject_cast<WebEngineBrowser*>(m_newWindowHandler());
+    // The new page must live in the opener's profile.
+    if (!target || target->m_profile != m_profile)
+        return nullptr;
+    return target->m_page;
+}
+
+bool WebEngineBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view) {
+        if (event->type() == QEvent::Show)
+            emit visibilityChanged(true);
+        else if (event->type() == QEvent::Hide)
+            emit visibilityChanged(false);
+    }
+    return Browser::eventFilter(watched, event);
+}
+
+// ---- Document-complete events
+
+void WebEngineBrowser::consoleMessage(const QString& message)
+{
+    if (!message.startsWith(m_secret))
+        return;
+    const QJsonObject report =
+        QJsonDocument::fromJson(QStringView(message).mid(m_secret.size()).toUtf8()).object();
+    PendingEvent event;
+    event.seq = ++m_nextSeq;
+    event.url = report.value(QLatin1String("u")).toString();
+    event.topLevel = report.value(QLatin1String("t")).toBool();
+    m_pending.push_back(std::move(event));
+    // The snapshot is taken now, so that the handler sees the page as it was at this event.
+    QPointer<WebEngineBrowser> self(this);
+    const quint64 seq = m_nextSeq;
+    m_page->runJavaScript(m_snapshotScript, QWebEngineScript::ApplicationWorld,
+                          [self, seq](const QVariant& result) {
+                              if (self)
+                                  self->snapshotArrived(seq, result);
+                          });
+}
+
+void WebEngineBrowser::snapshotArrived(quint64 seq, const QVariant& result)
+{
+    for (PendingEvent& e : m_pending) {
+        if (e.seq > seq)
+            break;
+        if (e.ready)
+            continue;
+        e.ready = true;
+        if (e.seq == seq && result.typeId() == QMetaType::QString) {
+            Snapshot snapshot = parseSnapshot(result.toString());
+            e.document = std::move(snapshot.document);
+            if (e.document)
+                e.document->setWriteSink(
+                    std::make_shared<PageWriteSink>(this, std::move(snapshot.documentIds)));
+        }
+        if (!e.document) {
+            // The page moved on before it could be read: an empty document, never an old one.
+            e.document = dom::Document::create(e.topLevel ? e.url : m_page->url().toString());
+        }
+    }
+    emitReadyEvents();
+}
+
+void WebEngineBrowser::emitReadyEvents()
+{
+    // A handler may run a nested event loop (a modal box) in which later events arrive; each
+    // event is taken off the queue before it is emitted.
+    while (!m_pending.empty() && m_pending.front().ready) {
+        PendingEvent e = std::move(m_pending.front());
+        m_pending.pop_front();
+        m_document = std::move(e.document);
+        emit documentComplete(e.url, e.topLevel);
+    }
+}
+
+// ---- Writes and commands
+
+void WebEngineBrowser::applyWrite(const QString& op, const dom::ElementPath& path,
+                                  const QString& documentId, const QString* text)
+{
+    QJsonArray frames;
+    for (int f : path.frames)
+        frames.append(f);
+    QJsonObject args{{QStringLiteral("frames"), frames},
+                     {QStringLiteral("id"), documentId},
+                     {QStringLiteral("index"), path.sourceIndex}};
+    if (text)
+        args.insert(QStringLiteral("text"), *text);
+    const QString call = QStringLiteral("%1(%2, %3)")
+                             .arg(m_commandsScript, jsonString(op),
+                                  QString::fromUtf8(QJsonDocument(args).toJson(
+                                      QJsonDocument::Compact)));
+    const QString opName = op;
+    m_page->runJavaScript(call, QWebEngineScript::ApplicationWorld, [opName](const QVariant& r) {
+        if (!r.toBool())
+            qWarning("browser: %s dropped, its document has gone", qPrintable(opName));
+    });
+}
+
+bool WebEngineBrowser::runCommand(const QString& op)
+{
+    struct State {
+        bool done = false;
+        bool result = false;
+        QEventLoop loop;
+    };
+    auto state = std::make_shared<State>();
+    m_page->runJavaScript(QStringLiteral("%1(%2, null)").arg(m_commandsScript, jsonString(op)),
+                          QWebEngineScript::ApplicationWorld, [state](const QVariant& r) {
+                              state->done = true;
+                              state->result = r.toBool();
+                              state->loop.quit();
+                          });
+    if (!state->done) {
+        QTimer::singleShot(m_commandTimeoutMs, &state->loop, &QEventLoop::quit);
+        state->loop.exec();
+    }
+    return state->result;
+}
+
+void WebEngineBrowser::exec(Command command)
+{
+    switch (command) {
+    case Command::SelectAll:
+        runCommand(QStringLiteral("focusMain"));
+        m_page->triggerAction(QWebEnginePage::SelectAll);
+        return;
+    case Command::Copy: {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        QEventLoop loop;
+        bool changed = false;
+        const auto connection = QObject::connect(clipboard, &QClipboard::dataChanged, &loop,
+                                                 [&] {
+                                                     changed = true;
+                                                     loop.quit();
+                                                 });
+        QTimer::singleShot(m_commandTimeoutMs, &loop, &QEventLoop::quit);
+        m_page->triggerAction(QWebEnginePage::Copy);
+        if (!changed)
+            loop.exec();
+        QObject::disconnect(connection);
+        if (!changed)
+            throw dom::DomError(kCommandFailed, QStringLiteral("nothing was copied"));
+        return;
+    }
+    case Command::ClearSelection:
+        runCommand(QStringLiteral("clearSelection"));
+        m_page->triggerAction(QWebEnginePage::Unselect);
+        return;
+    }
+}
+
+}  // namespace platform

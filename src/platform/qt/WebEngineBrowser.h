@@ -1,0 +1,87 @@
+#pragma once
+// The live browser: a QWebEngineView behind the Browser interface. Every frame reports its
+// completed load through an injected script; at each report the top-level document and every
+// frame it may read are taken as one snapshot, which document() answers until the next event.
+//
+// One profile serves the main browser and every browser a new window opens in:
+//   QWebEngineProfile profile;                       // no storage name: off the record
+//   auto* browser = new platform::WebEngineBrowser(&profile, window);
+//   layout->addWidget(browser->widget());
+//   browser->setNewWindowHandler([&] { return new platform::WebEngineBrowser(&profile, popup); });
+// The engine needs Qt::AA_ShareOpenGLContexts set before the QApplication exists.
+#include "platform/Browser.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <deque>
+#include <memory>
+
+class QWebEnginePage;
+class QWebEngineProfile;
+#include <QWebEngineView>
+
+namespace dom {
+class Document;
+struct ElementPath;
+}
+
+namespace platform {
+
+class WebEngineBrowser : public Browser {
+    Q_OBJECT
+public:
+    // profile: shared by a browser and the browsers its new windows open in, and must outlive
+    // them; null takes the engine's default profile.
+    explicit WebEngineBrowser(QWebEngineProfile* profile = nullptr, QObject* parent = nullptr);
+    ~WebEngineBrowser() override;
+
+    QWidget* widget() override;
+    void navigate(const QString& url) override;
+    void stop() override;
+    std::shared_ptr<dom::Document> document() override;
+    void exec(Command command) override;
+    void setNewWindowHandler(NewWindowHandler handler) override;
+
+    QWebEngineView* view() const { return m_view; }
+    QWebEnginePage* page() const { return m_page; }
+    // How long a command waits for the page (Copy: for the clipboard to change).
+    void setCommandTimeout(int ms) { m_commandTimeoutMs = ms; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class WebEnginePage;
+    friend class PageWriteSink;
+    struct PendingEvent {
+        quint64 seq = 0;
+        QString url;
+        bool topLevel = false;
+        bool ready = false;
+        std::shared_ptr<dom::Document> document;
+    };
+
+    void consoleMessage(const QString& message);
+    QWebEnginePage* createWindowPage();
+    void snapshotArrived(quint64 seq, const QVariant& result);
+    void emitReadyEvents();
+    void applyWrite(const QString& op, const dom::ElementPath& path, const QString& documentId,
+                    const QString* text);
+    // Runs a command of commands.js in the top-level document and waits for its answer.
+    bool runCommand(const QString& op);
+
+    QWebEngineProfile* m_profile;
+    QPointer<QWebEngineView> m_view;
+    QWebEnginePage* m_page = nullptr;
+    QString m_secret;
+    QString m_snapshotScript;
+    QString m_commandsScript;
+    NewWindowHandler m_newWindowHandler;
+    std::shared_ptr<dom::Document> m_document;
+    std::deque<PendingEvent> m_pending;
+    quint64 m_nextSeq = 0;
+    int m_commandTimeoutMs = 3000;
+};
+
+}  // namespace platform

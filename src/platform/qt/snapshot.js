@@ -1,0 +1,66 @@
+// Snapshot of the top-level document and every frame it may read, as one JSON string.
+// Elements are numbered in the order of document.getElementsByTagName('*'), the order writes
+// use to find them again. A password field's value is never taken.
+(function () {
+    function docId(d) {
+        if (!d.__zidId)
+            d.__zidId = Math.random().toString(36).slice(2) + Date.now().toString(36);
+        return d.__zidId;
+    }
+    function snapDoc(win, d) {
+        var count = 0;
+        var frameEls = [];
+        function el(e) {
+            var index = count++;
+            var tag = e.tagName;
+            var cs = win.getComputedStyle(e);
+            var isPassword = tag === 'INPUT' && e.type === 'password';
+            var attrs = [];
+            for (var i = 0; i < e.attributes.length; i++) {
+                var a = e.attributes[i];
+                if (isPassword && a.name === 'value')
+                    continue;
+                attrs.push(a.name, a.value);
+            }
+            var value = null;
+            if (tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT')
+                value = isPassword ? '' : e.value;
+            if (tag === 'FRAME' || tag === 'IFRAME')
+                frameEls.push([e, index]);
+            var kids = [];
+            for (var n = e.firstChild; n; n = n.nextSibling) {
+                if (n.nodeType === 1)
+                    kids.push(el(n));
+                else if (n.nodeType === 3 || n.nodeType === 4)
+                    kids.push(n.data);
+            }
+            return [tag, attrs, cs.display, cs.whiteSpace, cs.visibility === 'visible' ? 1 : 0,
+                    value, kids];
+        }
+        var out = {u: d.URL, h: Object.prototype.toString.call(d) === '[object HTMLDocument]',
+                   i: docId(d), r: d.documentElement ? el(d.documentElement) : null, f: []};
+        for (var k = 0; k < win.frames.length; k++) {
+            var fw = win.frames[k];
+            var rec = {e: -1, n: '', s: ''};
+            for (var j = 0; j < frameEls.length; j++)
+                if (frameEls[j][0].contentWindow === fw) {
+                    rec.e = frameEls[j][1];
+                    rec.n = frameEls[j][0].getAttribute('name') || '';
+                    rec.s = frameEls[j][0].getAttribute('src') || '';
+                    break;
+                }
+            var fd = null;
+            try {
+                fd = fw.document;
+                rec.n = fw.name;
+            } catch (err) {
+                rec.x = 1;  // another origin: access is refused
+            }
+            if (fd)
+                rec.d = snapDoc(fw, fd);
+            out.f.push(rec);
+        }
+        return out;
+    }
+    return JSON.stringify(snapDoc(window, document));
+})();

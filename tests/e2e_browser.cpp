@@ -1,0 +1,464 @@
+// The live browser against real pages: events, snapshots, writes, commands and new windows.
+#include "platform/Dom.h"
+#include "platform/ElementText.h"
+#include "platform/html/FixtureSite.h"
+#include "platform/qt/WebEngineBrowser.h"
+#include "support/EngineTest.h"
+#include "support/StandinServer.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+using enginetest::DocumentEvents;
+using DocPtr = std::shared_ptr<dom::Document>;
+
+namespace {
+
+// Every document of a snapshot that can be read, by frame path ("", "1", "1/0"…).
+void collectDocuments(const DocPtr& doc, const QString& key, QMap<QString, DocPtr>& out)
+{
+    out.insert(key, doc);
+    for (int i = 0; i < doc->frames().length(); ++i) {
+        const dom::Frame& f = doc->frames().item(i);
+        if (!f.failCode() && f.document())
+            collectDocuments(f.document(), key.isEmpty() ? QString::number(i)
+                                                         : key + '/' + QString::number(i), out);
+    }
+}
+
+QStringList tagsOf(const DocPtr& doc)
+{
+    QStringList tags;
+    for (dom::Element* e : doc->all())
+        tags << e->tagName();
+    return tags;
+}
+
+QString bodyText(const DocPtr& doc)
+{
+    return doc->body() ? dom::elementText(*doc->body()) : QString();
+}
+
+// The engine's own innerText of the body of every readable document, by frame path.
+const char* const kEngineTexts = R"((function () {
+    var out = {};
+    function walk(w, key) {
+        var d;
+        try { d = w.document; } catch (e) { return; }
+        out[key] = d.body ? d.body.innerText : '';
+        for (var i = 0; i < w.frames.length; i++)
+            walk(w.frames[i], key === '' ? String(i) : key + '/' + i);
+    }
+    walk(window, '');
+    return JSON.stringify(out);
+})())";
+
+}  // namespace
+
+using enginetest::evaluate;
+using platform::WebEngineBrowser;
+
+class TestBrowser : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void liveSnapshotAgreesWithFixture_data();
+    void liveSnapshotAgreesWithFixture();
+    void framesCompleteBeforeTopLevel();
+    void snapshotReadsFramesAndRefusesOtherOrigin();
+    void passwordValueNeverInSnapshot();
+    void writeThroughModelShowsInPage();
+    void submitNavigates();
+    void frameSubmitReportsTheFrame();
+    void selectAllCopyTakesMainFrameText_data();
+    void selectAllCopyTakesMainFrameText();
+    void newWindowOpensInHandedBackBrowser_data();
+    void newWindowOpensInHandedBackBrowser();
+    void refusedNewWindowStaysClosed();
+    void pageCannotFakeDocumentComplete();
+    void visibilityFollowsTheView();
+
+private:
+    // Loads url and waits for its top-level event; the browser's events are in events.
+    bool load(WebEngineBrowser& browser, DocumentEvents& events, const QString& url);
+
+    QString url(const QString& pathAndQuery) const { return m_server.url(pathAndQuery).toString(); }
+    QString otherUrl(const QString& pathAndQuery) const
+    {
+        return m_server.otherUrl(pathAndQuery).toString();
+    }
+
+    StandinServer m_server;
+    std::unique_ptr<QWebEngineProfile> m_profile;
+};
+
+void TestBrowser::initTestCase()
+{
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+    m_profile = std::make_unique<QWebEngineProfile>();
+}
+
+void TestBrowser::cleanupTestCase()
+{
+    m_server.stop();
+}
+
+bool TestBrowser::load(WebEngineBrowser& browser, DocumentEvents& events, const QString& url)
+{
+    events.clear();
+    browser.navigate(url);
+    return events.waitForTopLevel();
+}
+
+void TestBrowser::liveSnapshotAgreesWithFixture_data()
+{
+    QTest::addColumn<QString>("address");
+    const html::FixtureSite site(ZID_STANDIN_PAGES, ZID_SOURCE_DIR "/standin/routes.txt");
+    QVERIFY2(!site.routes().isEmpty(), qPrintable(site.errorString()));
+    QSet<QString> seen;
+    for (const auto& route : site.routes()) {
+        const QString address = route.queryPrefix.isEmpty()
+            ? route.path : route.path + '?' + route.queryPrefix;
+        if (!seen.contains(address)) {
+            seen.insert(address);
+            QTest::newRow(qPrintable(address)) << address;
+        }
+    }
+}
+
+// Each stand-in page as the engine shows it and as the fixture loader parses it: the same
+// frames (names, refused ones), elements, forms, tables, values and element texts; and the
+// element text agrees with the engine's own innerText.
+void TestBrowser::liveSnapshotAgreesWithFixture()
+{
+    QFETCH(QString, address);
+    const QString origin = m_server.origin().toString();
+    const QString other = m_server.otherOrigin().toString();
+    const html::FixtureSite site(ZID_STANDIN_PAGES, ZID_SOURCE_DIR "/standin/routes.txt", origin);
+    const DocPtr fixture = site.load(url(address));
+
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events, url(address)));
+    const DocPtr live = browser.document();
+
+    QMap<QString, DocPtr> liveDocs, fixtureDocs;
+    collectDocuments(live, "", liveDocs);
+    collectDocuments(fixture, "", fixtureDocs);
+    QCOMPARE(liveDocs.keys(), fixtureDocs.keys());
+    for (auto it = liveDocs.cbegin(); it != liveDocs.cend(); ++it) {
+        const DocPtr l = it.value();
+        const DocPtr f = fixtureDocs.value(it.key());
+        const QByteArray where = (address + " frame [" + it.key() + "]").toUtf8();
+        QVERIFY2(l->url() == f->url(), where.constData());
+        QCOMPARE(tagsOf(l), tagsOf(f));
+        QCOMPARE(l->frames().length(), f->frames().length());
+        for (int i = 0; i < l->frames().length(); ++i) {
+            const dom::Frame& lf = l->frames().item(i);
+            const dom::Frame& ff = f->frames().item(i);
+            QCOMPARE(lf.failCode(), ff.failCode());
+            QCOMPARE(QString(lf.src()).replace(other, html::FixtureSite::otherOrigin()), ff.src());
+            QCOMPARE(lf.frameElement()->sourceIndex(), ff.frameElement()->sourceIndex());
+            if (!lf.failCode())
+                QCOMPARE(lf.name(), ff.name());
+        }
+        QCOMPARE(l->forms().length(), f->forms().length());
+        for (int i = 0; i < l->forms().length(); ++i)
+            QCOMPARE(l->forms().item(i)->name(), f->forms().item(i)->name());
+        for (int i = 0; i < l->all().length(); ++i) {
+            dom::Element* le = l->all().item(i);
+            dom::Element* fe = f->all().item(i);
+            if (le->tagName() == "INPUT" || le->tagName() == "TEXTAREA")
+                QCOMPARE(le->value(), fe->value());
+            if (le->tagName() == "TABLE") {
+                QCOMPARE(le->rows().length(), fe->rows().length());
+                for (int r = 0; r < le->rows().length(); ++r) {
+                    const dom::ElementList lc = le->rows().item(r)->cells();
+                    const dom::ElementList fc = fe->rows().item(r)->cells();
+                    QCOMPARE(lc.length(), fc.length());
+                    for (int c = 0; c < lc.length(); ++c)
+                        QCOMPARE(lc.item(c)->innerText(), fc.item(c)->innerText());
+                }
+            }
+        }
+        QCOMPARE(bodyText(l), bodyText(f));
+    }
+
+    const QJsonObject engine = QJsonDocument::fromJson(
+        evaluate(browser.page(), kEngineTexts).toString().toUtf8()).object();
+    for (auto it = liveDocs.cbegin(); it != liveDocs.cend(); ++it) {
+        QString expected = engine.value(it.key()).toString();
+        expected.replace('\n', "\r\n");
+        // Known difference: the engine renders no text between a frameset's frames; the
+        // element text keeps the white space there.
+        const dom::Element* body = it.value()->body();
+        const QString text = bodyText(it.value());
+        if (body && body->tagName() == "FRAMESET" && !text.isEmpty() && text.trimmed().isEmpty())
+            QEXPECT_FAIL("", "white space between a frameset's frames", Continue);
+        QCOMPARE(text, expected);
+    }
+}
+
+void TestBrowser::framesCompleteBeforeTopLevel()
+{
+    // A frameset whose main frame is itself a frameset, and one with a frame of another origin.
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events, url("/docline/requests/borrow/uniquekey/frame.cfm?UI=9901")));
+    QVERIFY2(events.events.size() == 5, qPrintable(events.describe()));
+    QStringList frames;
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(!events.events[i].topLevel);
+        frames << events.events[i].url;
+    }
+    frames.sort();
+    QCOMPARE(frames, (QStringList{url("/docline/nav.cfm"),
+                                  url("/docline/requests/borrow/uniquekey/citation.cfm"),
+                                  url("/docline/requests/borrow/uniquekey/form.cfm"),
+                                  url("/docline/requests/borrow/uniquekey/main.cfm")}));
+    // A frameset completes after its own frames.
+    const auto at = [&](const QString& u) {
+        for (int i = 0; i < events.events.size(); ++i)
+            if (events.events[i].url == u)
+                return i;
+        return -1;
+    };
+    QVERIFY(at(url("/docline/requests/borrow/uniquekey/form.cfm"))
+            < at(url("/docline/requests/borrow/uniquekey/main.cfm")));
+    QCOMPARE(events.events[4].url, url("/docline/requests/borrow/uniquekey/frame.cfm?UI=9901"));
+    QVERIFY(events.events[4].topLevel);
+
+    const QString refused = "/docline/requests/status/detail.cfm?DOCID=32345690";
+    QVERIFY(load(browser, events, url("/docline/requests/status/status.cfm?Type=locator")));
+    QVERIFY2(events.events.size() == 3, qPrintable(events.describe()));
+    QVERIFY(!events.events[0].topLevel && !events.events[1].topLevel);
+    QVERIFY(events.events[0].url == otherUrl(refused) || events.events[1].url == otherUrl(refused));
+    QVERIFY(events.events[2].topLevel);
+}
+
+void TestBrowser::snapshotReadsFramesAndRefusesOtherOrigin()
+{
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events, url("/docline/requests/status/status.cfm?Type=locator")));
+    const auto doc = browser.document();
+    QVERIFY(doc);
+    QCOMPARE(doc->url(), url("/docline/requests/status/status.cfm?Type=locator"));
+    QVERIFY(doc->isHtml());
+    QCOMPARE(doc->frames().length(), 2);
+
+    const dom::Frame& main = doc->frames().item(0);
+    QCOMPARE(main.failCode(), dom::kAccessDenied);
+    QCOMPARE(main.src(), otherUrl("/docline/requests/status/detail.cfm?DOCID=32345690"));
+    QCOMPARE(main.frameElement()->name(), QStringLiteral("MAINFRAME"));
+    try {
+        main.name();
+        QFAIL("the name of a frame of another origin was read");
+    } catch (const dom::DomError& e) {
+        QCOMPARE(e.code(), dom::kAccessDenied);
+    }
+    QVERIFY_THROWS_EXCEPTION(dom::DomError, main.document());
+
+    const dom::Frame& nav = doc->frames().item(1);
+    QCOMPARE(nav.name(), QStringLiteral("NAVBAR"));
+    QCOMPARE(nav.document()->url(), url("/docline/nav.cfm"));
+    QCOMPARE(nav.document()->all().tags("A").length(), 4);
+
+    // Elements are numbered as the page numbers them (html and head included).
+    QCOMPARE(evaluate(browser.page(), "document.getElementsByTagName('*').length").toInt(),
+             doc->all().length());
+    QCOMPARE(doc->all().item(1)->tagName(), QStringLiteral("HEAD"));
+}
+
+void TestBrowser::passwordValueNeverInSnapshot()
+{
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events, url("/docline/index.cfm")));
+    // The page holds a typed password, and a frame's load takes a new snapshot of it.
+    evaluate(browser.page(),
+             "document.getElementsByName('mypassword')[0].value = 'typed-secret';"
+             "document.getElementsByName('mypassword')[0].setAttribute('value', 'attr-secret');"
+             "var f = document.createElement('iframe'); f.src = '/white.html';"
+             "document.body.appendChild(f);");
+    QVERIFY(events.waitForCount(2));
+    const auto doc = browser.document();
+    QCOMPARE(doc->frames().length(), 1);
+    dom::Element* pw = doc->all().namedItem("mypassword");
+    QCOMPARE(pw->value(), QString());
+    QVERIFY(!pw->hasAttribute("value"));
+    for (dom::Element* e : doc->all())
+        for (const auto& a : e->attributes())
+            QVERIFY(!a.second.contains("secret"));
+}
+
+void TestBrowser::writeThroughModelShowsInPage()
+{
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events, url("/docline/requests/borrow/uniquekey/frame.cfm?UI=9901")));
+    const auto form = browser.document()->frames().item(1).document()->frames().item(0).document();
+    dom::Element* pname = form->forms().namedItem("ROUTING")->all().namedItem("PNAME");
+    pname->focus();
+    pname->createTextRange().setText("Smith, Jane");
+    QCOMPARE(pname->value(), QStringLiteral("Smith, Jane"));
+    const QString read = "(function(){ var d = window.frames[1].frames[0].document;"
+                         " return [d.getElementsByName('PNAME')[0].value,"
+                         " d.activeElement.name].join('|'); })()";
+    QCOMPARE(evaluate(browser.page(), read).toString(), QStringLiteral("Smith, Jane|PNAME"));
+    pname->setValue("Doe");
+    QCOMPARE(evaluate(browser.page(), read).toString(), QStringLiteral("Doe|PNAME"));
+}
+
+void TestBrowser::submitNavigates()
+{
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events, url("/docline/requests/borrow/uniquekey/form.cfm")));
+    const auto doc = browser.document();
+    doc->all().namedItem("PNAME")->setValue("Roe");
+    events.clear();
+    doc->forms().item(0)->submit();
+    QVERIFY(events.waitForTopLevel());
+    QVERIFY2(events.events.last().url.startsWith(
+                 url("/docline/requests/borrow/createJournalTransaction.cfm?UI=11111111&PNAME=Roe")),
+             qPrintable(events.describe()));
+    QCOMPARE(browser.document()->url(), events.events.last().url);
+    // The old snapshot still answers, but its writes no longer reach the new page.
+    doc->all().namedItem("PNAME")->setValue("Late");
+    QCOMPARE(evaluate(browser.page(), "document.getElementsByName('PNAME').length ? "
+                                      "document.getElementsByName('PNAME')[0].value : ''")
+                 .toString(),
+             QString());
+}
+
+void TestBrowser::frameSubmitReportsTheFrame()
+{
+    // The PubMed page's search form is submitted inside its frame: only that frame completes.
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events, url("/docline/requests/borrow/pubmed/pubmed.cfm?PMID=9902")));
+    const auto search = browser.document()->frames().item(1).document()->frames().item(0).document();
+    search->all().namedItem("term")->setValue("heart");
+    events.clear();
+    search->forms().namedItem("search")->submit();
+    QVERIFY(events.waitForCount(1));
+    QVERIFY2(events.events[0].url.startsWith(url("/docline/requests/borrow/pubmed/search.cfm?term=heart")),
+             qPrintable(events.describe()));
+    QVERIFY(!events.events[0].topLevel);
+    const auto doc = browser.document();
+    QCOMPARE(doc->url(), url("/docline/requests/borrow/pubmed/pubmed.cfm?PMID=9902"));
+    QCOMPARE(doc->frames().item(1).document()->frames().item(0).document()->url(),
+             events.events[0].url);
+}
+
+void TestBrowser::selectAllCopyTakesMainFrameText_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("single document") << "/docline/home/home.cfm" << "DOCLINE Home";
+    // The main frame is itself a frameset: its first frame is copied.
+    QTest::newRow("frameset") << "/docline/requests/receipt/receiptFrame.cfm?Program=Doc&req_seq=42345678"
+                              << "\n*42345678* LEND";
+    QTest::newRow("main frame of another origin")
+        << "/docline/requests/status/status.cfm?Type=locator&ReqNum=32345690" << "\n*32345690* BORROW";
+}
+
+void TestBrowser::selectAllCopyTakesMainFrameText()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, start);
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    browser.widget()->show();
+    QVERIFY(load(browser, events, url(page)));
+    QGuiApplication::clipboard()->clear();
+    browser.exec(platform::Browser::Command::SelectAll);
+    browser.exec(platform::Browser::Command::Copy);
+    const QString text = QGuiApplication::clipboard()->text();
+    QVERIFY2(!text.contains("Borrowing status"), qPrintable(text));  // not the menu frame
+    QVERIFY2(text.startsWith(start), qPrintable(text));
+    browser.exec(platform::Browser::Command::ClearSelection);
+    // With nothing selected, nothing is copied: the command fails instead of returning.
+    browser.setCommandTimeout(500);
+    QVERIFY_THROWS_EXCEPTION(dom::DomError, browser.exec(platform::Browser::Command::Copy));
+}
+
+void TestBrowser::newWindowOpensInHandedBackBrowser_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("target=_blank") << "openLink" << "/docline/popup/search.cfm?n=1";
+    QTest::newRow("window.open") << "openScript" << "/docline/popup/search.cfm?n=2";
+}
+
+void TestBrowser::newWindowOpensInHandedBackBrowser()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, opened);
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events, url("/docline/home/links.cfm")));
+    std::unique_ptr<WebEngineBrowser> popup;
+    std::unique_ptr<DocumentEvents> popupEvents;
+    browser.setNewWindowHandler([&]() -> platform::Browser* {
+        popup = std::make_unique<WebEngineBrowser>(m_profile.get());
+        popupEvents = std::make_unique<DocumentEvents>(*popup);
+        return popup.get();
+    });
+    evaluate(browser.page(), QStringLiteral("document.getElementById('%1').click()").arg(element));
+    QVERIFY(enginetest::waitUntil([&] { return popupEvents != nullptr; }));
+    QVERIFY(popupEvents->waitForTopLevel());
+    QCOMPARE(popupEvents->events.last().url, url(opened));
+    QCOMPARE(popup->document()->url(), url(opened));
+    QCOMPARE(browser.document()->url(), url("/docline/home/links.cfm"));
+}
+
+void TestBrowser::refusedNewWindowStaysClosed()
+{
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events, url("/docline/home/links.cfm")));
+    int asked = 0;
+    browser.setNewWindowHandler([&]() -> platform::Browser* { ++asked; return nullptr; });
+    evaluate(browser.page(), "window.open('/white.html')");
+    QVERIFY(enginetest::waitUntil([&] { return asked == 1; }));
+    // The page stays where it was; nothing else opened it.
+    QVERIFY(load(browser, events, url("/docline/nav.cfm")));
+    QCOMPARE(asked, 1);
+    QCOMPARE(events.describe(), QStringLiteral("%1(top)").arg(url("/docline/nav.cfm")));
+}
+
+void TestBrowser::pageCannotFakeDocumentComplete()
+{
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events, url("/white.html")));
+    // The page's own script imitates the report: with a made-up secret, and with none.
+    evaluate(browser.page(),
+             "console.log('0123456789abcdef0123456789abcdef{\"u\":\"http://fake/\",\"t\":true}');"
+             "console.log('{\"u\":\"http://fake/\",\"t\":false}');");
+    // A real event after the imitations: everything recorded came from the engine.
+    QVERIFY(load(browser, events, url("/docline/nav.cfm")));
+    QCOMPARE(events.describe(), QStringLiteral("%1(top)").arg(url("/docline/nav.cfm")));
+}
+
+void TestBrowser::visibilityFollowsTheView()
+{
+    WebEngineBrowser browser(m_profile.get());
+    QSignalSpy spy(&browser, &platform::Browser::visibilityChanged);
+    browser.widget()->show();
+    browser.widget()->hide();
+    QCOMPARE(spy.size(), 2);
+    QCOMPARE(spy[0][0].toBool(), true);
+    QCOMPARE(spy[1][0].toBool(), false);
+}
+
+ZID_ENGINE_TEST_MAIN(TestBrowser)
+#include "e2e_browser.moc"
