@@ -91,17 +91,11 @@ void modZIDadoza::ComputeNNADate(const QDate& today)
         gNNADate = date.toString(QStringLiteral("MMddyyyy"));
 }
 
-bool modZIDadoza::LoadPageList()
+QStringList modZIDadoza::DefaultPageList(const QString& base)
 {
-    QString* const values[] = {
-        &gUrlLogin,       &gUrlHome,     &gUrlBorrowStatus, &gUrlCreateJournal,
-        &gUrlBuildTransaction, &gUrlReceiptDoc, &gUrlReceiptLD, &gUrlUpdateILL,
-        &gUrlUpdateILL2,  &gUrlUpdateLD, &gUrlUpdateLD2,
-    };
-    const QString production = QLatin1String(kDoclineProductionAddress);
-    const QString defaults[] = {
-        production + QStringLiteral("/docline/index.cfm"),
-        production + QStringLiteral("/docline/home/home.cfm"),
+    return {
+        base + QStringLiteral("/docline/index.cfm"),
+        base + QStringLiteral("/docline/home/home.cfm"),
         QStringLiteral("status.cfm?Type=receipt&Program=Bor&req_seq="),
         QStringLiteral("createJournalTransaction"),
         QStringLiteral("buildTransaction.cfm"),
@@ -112,6 +106,16 @@ bool modZIDadoza::LoadPageList()
         QStringLiteral("updateRequests.cfm?lend_TYPE=ld"),
         QStringLiteral("updateRequests2.cfm?lend_TYPE=ld"),
     };
+}
+
+bool modZIDadoza::LoadPageList()
+{
+    QString* const values[] = {
+        &gUrlLogin,       &gUrlHome,     &gUrlBorrowStatus, &gUrlCreateJournal,
+        &gUrlBuildTransaction, &gUrlReceiptDoc, &gUrlReceiptLD, &gUrlUpdateILL,
+        &gUrlUpdateILL2,  &gUrlUpdateLD, &gUrlUpdateLD2,
+    };
+    const QStringList defaults = DefaultPageList();
 
     platform::FileSystem& fs = m_platform.fs;
     const QString path = programFile(QLatin1String(kPageListFile));

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 class FileSystem;
@@ -88,7 +89,9 @@ public:
     bool LoadSettings();
     // The NNA-date rule: gNNADate from gNNADays and today's date.
     void ComputeNNADate(const QDate& today = QDate::currentDate());
-    bool LoadPageList();       // throws platform::FileError
+    bool LoadPageList();
+    // The eleven default page addresses, the first two on DOCLINE's site at base.
+    static QStringList DefaultPageList(const QString& base = QLatin1String(kDoclineProductionAddress));       // throws platform::FileError
     bool LocateHostProduct();  // false: Solvenna not found, the program must end
     void PrepareFolders();     // throws platform::FileError
     bool CheckIEVersion();

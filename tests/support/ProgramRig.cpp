@@ -24,19 +24,8 @@ bool ProgramRig::prepare(const QStringList& patrons)
         m_error = standin.errorString();
         return false;
     }
-    const QString defaults[] = {
-        url(QStringLiteral("/docline/index.cfm")),
-        url(QStringLiteral("/docline/home/home.cfm")),
-        QStringLiteral("status.cfm?Type=receipt&Program=Bor&req_seq="),
-        QStringLiteral("createJournalTransaction"),
-        QStringLiteral("buildTransaction.cfm"),
-        QStringLiteral("receipt/receiptFrame.cfm?Program=Doc"),
-        QStringLiteral("receipt/receiptFrame.cfm?Program=LD"),
-        QStringLiteral("updateRequests.cfm?lend_TYPE=ill"),
-        QStringLiteral("updateRequests2.cfm?lend_TYPE=ill"),
-        QStringLiteral("updateRequests.cfm?lend_TYPE=ld"),
-        QStringLiteral("updateRequests2.cfm?lend_TYPE=ld"),
-    };
+    const QStringList defaults = startup::modZIDadoza::DefaultPageList(
+        standin.origin().toString(QUrl::StripTrailingSlash));
     QByteArray list;
     for (const QString& line : defaults)
         list += line.toLatin1() + "\r\n";
