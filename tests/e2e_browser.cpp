@@ -197,11 +197,7 @@ void TestBrowser::liveSnapshotAgreesWithFixture()
         expected.replace('\n', "\r\n");
         // Known difference: the engine renders no text between a frameset's frames; the
         // element text keeps the white space there.
-        const dom::Element* body = it.value()->body();
-        const QString text = bodyText(it.value());
-        if (body && body->tagName() == "FRAMESET" && !text.isEmpty() && text.trimmed().isEmpty())
-            QEXPECT_FAIL("", "white space between a frameset's frames", Continue);
-        QCOMPARE(text, expected);
+        QCOMPARE(bodyText(it.value()), expected);
     }
 }
 

@@ -109,6 +109,13 @@ void TestElementText::frameElementGivesNothing()
     const auto doc = body("<iframe src=\"about:blank\">fallback</iframe>x");
     QCOMPARE(doc->all().tags("IFRAME").item(0)->innerText(), QString());
     QCOMPARE(doc->body()->innerText(), QString("x"));
+
+    // A frameset lays out frames only: the white space between them is no text.
+    const auto frameset = html::parseDocument(
+        "<html><frameset rows=\"50%,50%\">\n <frame name=a>\n <frame name=b>\n</frameset></html>",
+        "http://x.test/");
+    QCOMPARE(frameset->body()->tagName(), QString("FRAMESET"));
+    QCOMPARE(frameset->body()->innerText(), QString());
 }
 
 void TestElementText::cellAndRowTexts()

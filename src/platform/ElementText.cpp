@@ -168,7 +168,7 @@ public:
         for (const Node* n : e.childNodes()) {
             if (const Element* child = asElement(n))
                 walkElement(*child);
-            else
+            else if (!is(e.tagName(), "FRAMESET"))  // a frameset lays out frames, never text
                 text(n->data(), spaceMode(e.whiteSpace()), e.isVisible());
         }
     }
