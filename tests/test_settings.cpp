@@ -24,6 +24,7 @@ private slots:
     void hostProductEntriesSurvive();
     void lookupIgnoresCaseAndKeepsValues();
     void readsCrLfFileAndKeepsItsStyle();
+    void windows1252FileKeepsItsEncoding();
     void removeDeletesOnlyTheEntry();
     void lineBreakValueIsRefused();
 
@@ -99,6 +100,22 @@ void TestSettings::readsCrLfFileAndKeepsItsStyle()
     setNlm(rig, "LIBID", "MDUABC");
     QCOMPARE(PlatformRig::readBytes(path),
              QByteArray("[Initialization]\r\nCDrive=/srv/solvenna/\r\n\r\n[NLM]\r\nLIBID=MDUABC\r\n"));
+}
+
+void TestSettings::windows1252FileKeepsItsEncoding()
+{
+    PlatformRig rig;
+    const QString path = rig.settings.filePath(kSolvenna);
+    PlatformRig::writeBytes(path, "[Database]\nLocation=/srv/jos\xE9/Solvenna.mdb\n");
+    QCOMPARE(rig.settings.read(kSolvenna, "Database", "Location"),
+             QStringLiteral("/srv/jos\u00E9/Solvenna.mdb"));
+    setNlm(rig, "UserID", QStringLiteral("Ren\u00E9"));
+    QCOMPARE(PlatformRig::readBytes(path),
+             QByteArray("[Database]\nLocation=/srv/jos\xE9/Solvenna.mdb\n\n[NLM]\nUserID=Ren\xE9\n"));
+    // A value the file's code page cannot hold is refused, and the file stays as it was.
+    const QByteArray before = PlatformRig::readBytes(path);
+    QVERIFY_THROWS_EXCEPTION(FileError, setNlm(rig, "UserID", QStringLiteral("\u0416")));
+    QCOMPARE(PlatformRig::readBytes(path), before);
 }
 
 void TestSettings::removeDeletesOnlyTheEntry()

@@ -30,8 +30,10 @@ IniFile IniFile::parse(const QByteArray& bytes)
     IniFile ini;
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
-    if (utf8.hasError())
+    if (utf8.hasError()) {
         text = decodeCp1252(bytes);
+        ini.m_cp1252 = true;
+    }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
 
@@ -56,11 +58,13 @@ IniFile IniFile::parse(const QByteArray& bytes)
     return ini;
 }
 
-QByteArray IniFile::toBytes() const
+std::optional<QByteArray> IniFile::toBytes() const
 {
     QString text;
     for (const QString& line : m_lines)
         text += line + m_lineEnd;
+    if (m_cp1252)
+        return encodeCp1252(text);
     return text.toUtf8();
 }
 

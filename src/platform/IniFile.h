@@ -15,7 +15,9 @@ public:
     // Text in UTF-8; a file that is not valid UTF-8 is read as Windows-1252. Lines may end in
     // CR LF, LF or a lone CR.
     static IniFile parse(const QByteArray& bytes);
-    QByteArray toBytes() const;  // UTF-8, in the line-end style the file came with
+    // In the encoding and line-end style the file came with, so that the other programs sharing
+    // it read their entries as before; nullopt when a value cannot be held in that encoding.
+    std::optional<QByteArray> toBytes() const;
 
     bool hasSection(const QString& section) const;
     std::optional<QString> value(const QString& section, const QString& key) const;
@@ -29,6 +31,7 @@ private:
 
     QStringList m_lines;
     QString m_lineEnd = QStringLiteral("\n");
+    bool m_cp1252 = false;
 };
 
 }  // namespace platform

@@ -26,13 +26,17 @@ IniFile load(const QString& path)
 
 void save(const QString& path, const IniFile& ini)
 {
+    const auto bytes = ini.toBytes();
+    if (!bytes)
+        throw FileError(path, QStringLiteral("The value holds a character that this settings "
+                                             "file's code page (Windows-1252) cannot store."));
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         throw FileError(folder, QStringLiteral("The folder cannot be created."));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw FileError(path, file.errorString());
-    file.write(ini.toBytes());
+    file.write(*bytes);
     if (!file.commit())
         throw FileError(path, file.errorString());
 }
