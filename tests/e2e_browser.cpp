@@ -74,6 +74,7 @@ private slots:
     void snapshotReadsFramesAndRefusesOtherOrigin();
     void passwordValueNeverInSnapshot();
     void writeThroughModelShowsInPage();
+    void writeFindsElementAfterPageChanged();
     void submitNavigates();
     void frameSubmitReportsTheFrame();
     void selectAllCopyTakesMainFrameText_data();
@@ -310,6 +311,22 @@ void TestBrowser::writeThroughModelShowsInPage()
     QCOMPARE(evaluate(browser.page(), read).toString(), QStringLiteral("Smith, Jane|PNAME"));
     pname->setValue("Doe");
     QCOMPARE(evaluate(browser.page(), read).toString(), QStringLiteral("Doe|PNAME"));
+}
+
+void TestBrowser::writeFindsElementAfterPageChanged()
+{
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events, url("/docline/index.cfm")));
+    const auto doc = browser.document();
+    // The page's own script adds a field above the form after the snapshot was taken.
+    evaluate(browser.page(),
+             "var i = document.createElement('input'); i.name = 'added';"
+             "document.body.insertBefore(i, document.body.firstChild);");
+    doc->all().namedItem("userid")->setValue("LIB1");
+    const QString read = "[document.getElementsByName('userid')[0].value,"
+                         " document.getElementsByName('added')[0].value].join('|')";
+    QCOMPARE(evaluate(browser.page(), read).toString(), QStringLiteral("LIB1|"));
 }
 
 void TestBrowser::submitNavigates()

@@ -14,7 +14,7 @@ namespace platform {
 
 struct Snapshot {
     std::shared_ptr<dom::Document> document;  // null when the text is not a snapshot
-    // The page's identity of each document in the snapshot, by frame path ("" for the top,
+    // The page's id of each document's snapshot, by frame path ("" for the top,
     // "0/2" for the third frame of the first frame): writes check it before they land.
     QHash<QString, QString> documentIds;
 };

@@ -266,7 +266,7 @@ void WebEngineBrowser::applyWrite(const QString& op, const dom::ElementPath& pat
     const QString opName = op;
     m_page->runJavaScript(call, QWebEngineScript::ApplicationWorld, [opName](const QVariant& r) {
         if (!r.toBool())
-            qWarning("browser: %s dropped, its document has gone", qPrintable(opName));
+            qWarning("browser: %s dropped, its element or document has gone", qPrintable(opName));
     });
 }
 

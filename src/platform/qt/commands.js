@@ -1,26 +1,28 @@
 // Writes and commands applied to the live page from the top-level document, in the application's
 // isolated world. Called as (op, args); C++ appends the call.
 (function (op, args) {
-    // The window and document at a frame path, or null when that document is gone since the
-    // snapshot (a write to a page that moved on must not land on another one).
+    // The window, document and snapshot elements at a frame path, or null when that document
+    // is gone since the snapshot (a write to a page that moved on must not land on another one).
     function docAt(frames, id) {
         var w = window;
         try {
             for (var i = 0; i < frames.length; i++)
                 w = w.frames[frames[i]];
-            if (!w || w.document.__zidId !== id)
+            var snaps = w && w.document.__zidSnaps;
+            if (!snaps || !snaps[id])
                 return null;
-            return {w: w, d: w.document};
+            return {w: w, d: w.document, elements: snaps[id]};
         } catch (e) {
             return null;
         }
     }
+    // The element as the snapshot saw it; null when the page has removed it since.
     function element(a) {
         var at = docAt(a.frames, a.id);
         if (!at)
             return null;
-        var e = at.d.getElementsByTagName('*')[a.index];
-        return e ? {w: at.w, e: e} : null;
+        var e = at.elements[a.index];
+        return e && e.isConnected && e.ownerDocument === at.d ? {w: at.w, e: e} : null;
     }
     function setValue(e, v) {
         var proto = e.tagName === 'TEXTAREA' ? HTMLTextAreaElement.prototype

@@ -1,17 +1,28 @@
 // Snapshot of the top-level document and every frame it may read, as one JSON string.
-// Elements are numbered in the order of document.getElementsByTagName('*'), the order writes
-// use to find them again. A password field's value is never taken.
+// Elements are numbered in document order. Each document keeps the elements of its last
+// snapshots under the snapshot's id, so that a write finds the very element it was meant for
+// even when the page's scripts have added or removed elements since. A password field's value
+// is never taken.
 (function () {
-    function docId(d) {
-        if (!d.__zidId)
+    var kKept = 32;
+    function snapshotId(d, elements) {
+        if (!d.__zidId) {
             d.__zidId = Math.random().toString(36).slice(2) + Date.now().toString(36);
-        return d.__zidId;
+            d.__zidSeq = 0;
+            d.__zidSnaps = {};
+        }
+        var id = d.__zidId + '.' + (++d.__zidSeq);
+        d.__zidSnaps[id] = elements;
+        delete d.__zidSnaps[d.__zidId + '.' + (d.__zidSeq - kKept)];
+        return id;
     }
     function snapDoc(win, d) {
         var count = 0;
+        var elements = [];
         var frameEls = [];
         function el(e) {
             var index = count++;
+            elements[index] = e;
             var tag = e.tagName;
             var cs = win.getComputedStyle(e);
             var isPassword = tag === 'INPUT' && e.type === 'password';
@@ -38,7 +49,8 @@
                     value, kids];
         }
         var out = {u: d.URL, h: Object.prototype.toString.call(d) === '[object HTMLDocument]',
-                   i: docId(d), r: d.documentElement ? el(d.documentElement) : null, f: []};
+                   r: d.documentElement ? el(d.documentElement) : null, f: []};
+        out.i = snapshotId(d, elements);
         for (var k = 0; k < win.frames.length; k++) {
             var fw = win.frames[k];
             var rec = {e: -1, n: '', s: ''};
