@@ -73,6 +73,7 @@ private slots:
     void framesCompleteBeforeTopLevel();
     void snapshotReadsFramesAndRefusesOtherOrigin();
     void passwordValueNeverInSnapshot();
+    void passwordValueNeverInXhtmlSnapshot();
     void writeThroughModelShowsInPage();
     void writeFindsElementAfterPageChanged();
     void submitNavigates();
@@ -293,6 +294,22 @@ void TestBrowser::passwordValueNeverInSnapshot()
     for (dom::Element* e : doc->all())
         for (const auto& a : e->attributes())
             QVERIFY(!a.second.contains("secret"));
+}
+
+void TestBrowser::passwordValueNeverInXhtmlSnapshot()
+{
+    // An XHTML page names its elements in lower case.
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events,
+                 "data:application/xhtml+xml,<html xmlns='http://www.w3.org/1999/xhtml'><body>"
+                 "<form><input type='password' name='mypassword' value='attr-secret'/></form>"
+                 "</body></html>"));
+    const auto doc = browser.document();
+    dom::Element* pw = doc->all().namedItem("mypassword");
+    QVERIFY(pw);
+    QCOMPARE(pw->value(), QString());
+    QVERIFY(!pw->hasAttribute("value"));
 }
 
 void TestBrowser::writeThroughModelShowsInPage()

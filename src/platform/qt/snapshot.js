@@ -24,8 +24,9 @@
             var index = count++;
             elements[index] = e;
             var tag = e.tagName;
+            var kind = tag.toUpperCase();  // XHTML names elements in lower case
             var cs = win.getComputedStyle(e);
-            var isPassword = tag === 'INPUT' && e.type === 'password';
+            var isPassword = kind === 'INPUT' && e.type === 'password';
             var attrs = [];
             for (var i = 0; i < e.attributes.length; i++) {
                 var a = e.attributes[i];
@@ -34,9 +35,9 @@
                 attrs.push(a.name, a.value);
             }
             var value = null;
-            if (tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT')
+            if (kind === 'INPUT' || kind === 'TEXTAREA' || kind === 'SELECT')
                 value = isPassword ? '' : e.value;
-            if (tag === 'FRAME' || tag === 'IFRAME')
+            if (kind === 'FRAME' || kind === 'IFRAME')
                 frameEls.push([e, index]);
             var kids = [];
             for (var n = e.firstChild; n; n = n.nextSibling) {
