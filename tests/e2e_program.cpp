@@ -1,13 +1,27 @@
 // The whole program on the DOCLINE stand-in with the real browser engine: start-up, the
-// automatic log-on and the home page's guidance.
+// automatic log-on, the home page's guidance, and the end of the program.
 #include "platform/Browser.h"
+#include "platform/qt/WebEngineBrowser.h"
 #include "portal/frmPortal.h"
+#include "portal/frmWB.h"
+
+#include <QPushButton>
+#include <QTimer>
 #include "support/EngineTest.h"
 #include "support/ProgramRig.h"
 
 using enginetest::waitUntil;
 
 namespace {
+QList<QPointer<QWidget>> visibleWindows()
+{
+    QList<QPointer<QWidget>> shown;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            shown.append(window);
+    return shown;
+}
+
 const QString kHomeText = QStringLiteral(
     "Use DOCLINE Menu Items To Navigate Through System.  And To Log Out.  Check Here For Notes "
     "And File Save Activity.");
@@ -18,6 +32,7 @@ class TestProgram : public QObject {
 private slots:
     void logsOnByItselfOnce();
     void framedLogOnPageOfAnotherSiteGetsNothing();
+    void closingTheMainWindowEndsTheProgram();
 };
 
 void TestProgram::logsOnByItselfOnce()
@@ -60,6 +75,43 @@ void TestProgram::framedLogOnPageOfAnotherSiteGetsNothing()
     QVERIFY(p.standinLogins().isEmpty());
     QVERIFY(p.rig.dialogs.boxes.isEmpty());
     QVERIFY(!w->recognition().state().m_bLoginDone);
+}
+
+void TestProgram::closingTheMainWindowEndsTheProgram()
+{
+    ProgramRig p;
+    QVERIFY2(p.prepare(), qPrintable(p.error()));
+    p.writeCompleteSettings();
+    QVERIFY(!p.start().has_value());
+    portal::frmPortal* w = p.portal();
+    QVERIFY(w);
+    QVERIFY(waitUntil([&] { return w->tipsText() == kHomeText; }, 30000));
+
+    // The setup screen and two pop-up windows open beside the main window.
+    w->cmdSetup->click();
+    QVERIFY(p.windows->setup() && p.windows->setup()->isVisible());
+    const QString links = p.url(QStringLiteral("/docline/home/links.cfm"));
+    p.windows->browser()->navigate(links);
+    QVERIFY(waitUntil([&] { return w->currentUrlText() == links; }, 30000));
+    auto* engine = static_cast<platform::WebEngineBrowser*>(p.windows->browser());
+    enginetest::evaluate(engine->page(), QStringLiteral("document.getElementById('openTwo').click()"));
+    QList<QPointer<portal::frmWB>> popups;
+    QVERIFY(waitUntil([&] {
+        popups.clear();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* popup = qobject_cast<portal::frmWB*>(window); popup && popup->isVisible())
+                popups.append(popup);
+        return popups.size() == 2;
+    }, 30000));
+
+    // Exit while the program runs its event loop: every window closes and the loop ends.
+    QTimer::singleShot(0, w, [w] { w->SSCommandExit->click(); });
+    QTimer::singleShot(30000, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(visibleWindows(), QList<QPointer<QWidget>>{});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const auto& popup : popups)
+        QVERIFY(popup.isNull());
 }
 
 ZID_ENGINE_TEST_MAIN(TestProgram)

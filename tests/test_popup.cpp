@@ -110,8 +110,9 @@ void TestPopup::fullTextArchiveSpreadsOverTheScreen_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("spreads");
-    QTest::newRow("archive") << "https://www.jstor.org./stable/1" << true;
-    QTest::newRow("archive in capitals") << "https://WWW.JSTOR.ORG./stable/1" << true;
+    QTest::newRow("archive") << "https://www.jstor.org/stable/1" << true;
+    QTest::newRow("archive in capitals") << "https://WWW.JSTOR.ORG/stable/1" << true;
+    QTest::newRow("archive, another host of the site") << "https://links.jstor.org/sici?x" << true;
     QTest::newRow("other site") << "https://www.example.org/jstor.org" << false;
 }
 
@@ -167,7 +168,7 @@ void TestPopup::nonHtmlDocumentChangesNothing()
     a.window->resize(400, 300);
     a.p.window->setCurrentUrlText(QStringLiteral("before"));
     a.browser->complete(dom::Document::create(QStringLiteral("about:blank"), false));
-    a.browser->complete(dom::Document::create(QStringLiteral("https://www.jstor.org./x.pdf"), false));
+    a.browser->complete(dom::Document::create(QStringLiteral("https://www.jstor.org/x.pdf"), false));
     QVERIFY(a.window->isVisible());
     QCOMPARE(a.window->size(), QSize(400, 300));
     QCOMPARE(a.p.window->currentUrlText(), QStringLiteral("before"));

@@ -19,7 +19,7 @@ using BrowserFactory = std::function<std::unique_ptr<platform::Browser>()>;
 using UrlReport = std::function<void(const QString&)>;
 
 // Part of the host name of the outside full-text archive's site, dots on both sides.
-inline constexpr const char* kFullTextArchiveFragment = ".jstor.org.";
+inline constexpr const char* kFullTextArchiveFragment = ".jstor.";
 inline constexpr const char* kPopupCaption =
     "DOCLINE Search Window   (Click the x on the right---to close this Window)";
 inline constexpr int kTwipsPerPixel = 15;
