@@ -161,6 +161,10 @@ void frmPortal::buildControls()
     List1->viewport()->installEventFilter(this);
     cmdNNADate->installEventFilter(this);
     cmdRP->installEventFilter(this);
+    // A right-click on a fill button leaves the focus where it was (the Edit menu looks at the
+    // active control); a left click still gives the button the focus (eventFilter).
+    cmdNNADate->setFocusPolicy(Qt::TabFocus);
+    cmdRP->setFocusPolicy(Qt::TabFocus);
 
     mnuEdit = new QMenu(QStringLiteral("&Edit"), this);
     mnuEditCopy = mnuEdit->addAction(QStringLiteral("&Copy"));
@@ -350,6 +354,8 @@ bool frmPortal::eventFilter(QObject* watched, QEvent* event)
         SSPanel1_Resize();
     } else if (type == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && (watched == cmdNNADate || watched == cmdRP))
+            static_cast<QWidget*>(watched)->setFocus(Qt::MouseFocusReason);
         if (rightButtonAlone(mouse)) {
             const QPoint at = mouse->globalPosition().toPoint();
             if (watched == cmdNNADate) {
