@@ -427,8 +427,7 @@ void frmPortal::cmdNNADate_Click()
 
 void frmPortal::List1_Click()
 {
-    setTipsText(QStringLiteral("Press the Initial Letter in Patron Name to Skip Down The List.  "
-                               "  Double-Click on Patron To Select"));
+    m_patrons->selectionChanged();
 }
 
 void frmPortal::List1_DblClick()
