@@ -13,6 +13,7 @@ class TestEditMenuWindow : public QObject {
 private slots:
     void rightClickOnButtonLeavesActiveControl_data();
     void rightClickOnButtonLeavesActiveControl();
+    void clickBelowLastPatronKeepsTheChoice();
 };
 
 void TestEditMenuWindow::rightClickOnButtonLeavesActiveControl_data()
@@ -53,6 +54,28 @@ void TestEditMenuWindow::rightClickOnButtonLeavesActiveControl()
 
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), button);
+    w.close();
+}
+
+void TestEditMenuWindow::clickBelowLastPatronKeepsTheChoice()
+{
+    Portal p(false, [](startup::modZIDadoza& mod) {
+        PlatformRig::writeBytes(mod.programFile(portal::kPatronListFile), "Doe, Jane [17]\r\n");
+    });
+    portal::frmPortal& w = *p.window;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.ShowFillTools();
+    w.List1->setCurrentRow(0);
+
+    QWidget* viewport = w.List1->viewport();
+    const QPoint blank(viewport->width() / 2, viewport->height() - 2);
+    QVERIFY(!w.List1->itemAt(blank));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, blank);
+    QCOMPARE(w.List1->selectedItems().size(), 1);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, blank);
+    QCOMPARE(w.selectedPatron(), QStringLiteral("Doe, Jane [17]"));
     w.close();
 }
 

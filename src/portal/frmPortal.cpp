@@ -356,6 +356,13 @@ bool frmPortal::eventFilter(QObject* watched, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && (watched == cmdNNADate || watched == cmdRP))
             static_cast<QWidget*>(watched)->setFocus(Qt::MouseFocusReason);
+        if (mouse->button() == Qt::LeftButton && watched == List1->viewport()
+            && !List1->itemAt(mouse->position().toPoint())) {
+            // A click below the last patron keeps the selection, as the system list box does;
+            // a double-click there then still sends the chosen patron, not an empty name.
+            List1->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
         if (rightButtonAlone(mouse)) {
             const QPoint at = mouse->globalPosition().toPoint();
             if (watched == cmdNNADate) {
