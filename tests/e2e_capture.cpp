@@ -23,10 +23,7 @@ const QString kBorrowSearch =
 // Starts the program on the stand-in and waits for the home page of its own log-on.
 void startOnHome(ProgramRig& p)
 {
-    QVERIFY2(p.prepare(), qPrintable(p.error()));
-    p.writeCompleteSettings();
-    QVERIFY(!p.start().has_value());
-    QVERIFY(p.portal());
+    QVERIFY2(p.startOnHome(), qPrintable(p.error()));
     QVERIFY2(waitUntil([&] { return p.portal()->tipsText() == kHomeText; }, 30000),
              qPrintable(p.portal()->tipsText()));
 }

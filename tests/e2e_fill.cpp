@@ -13,7 +13,6 @@ using enginetest::waitUntil;
 
 namespace {
 
-const QString kHomePath = QStringLiteral("/docline/home/home.cfm");
 const QString kFormPath = QStringLiteral("/docline/requests/borrow/uniquekey/frame.cfm?UI=9901");
 
 // The form's fields as the page holds them, "PNAME|NEED_BY_DATE|PREFIX_LIBID"; empty while the
@@ -34,16 +33,12 @@ QString formFields(ProgramRig& p)
 // form once the log-on is through. What went wrong, empty when the form is there.
 QString openRequestForm(ProgramRig& p, const QString& sendPatronNumberOnly)
 {
-    if (!p.prepare())
+    const bool started = p.startOnHome([&] {
+        p.rig.settings.write(startup::kHostApp, startup::kSectionNLM,
+                             QStringLiteral("SendPatronNumberOnly"), sendPatronNumberOnly);
+    });
+    if (!started)
         return p.error();
-    p.writeCompleteSettings();
-    p.rig.settings.write(startup::kHostApp, startup::kSectionNLM,
-                         QStringLiteral("SendPatronNumberOnly"), sendPatronNumberOnly);
-    if (p.start().has_value() || !p.portal())
-        return QStringLiteral("no main window");
-    const QString home = p.url(kHomePath);
-    if (!waitUntil([&] { return p.portal()->currentUrlText() == home; }, 30000))
-        return QStringLiteral("not logged on: ") + p.portal()->currentUrlText();
     p.windows->browser()->navigate(p.url(kFormPath));
     // The form is filled only once the program has recognised the page and shown its tools.
     if (!waitUntil(

@@ -38,15 +38,10 @@ private slots:
 void TestProgram::logsOnByItselfOnce()
 {
     ProgramRig p;
-    QVERIFY2(p.prepare(), qPrintable(p.error()));
-    p.writeCompleteSettings();
-    QVERIFY(!p.start().has_value());
+    QVERIFY2(p.startOnHome(), qPrintable(p.error()));
     portal::frmPortal* w = p.portal();
-    QVERIFY(w);
-
     QVERIFY2(waitUntil([&] { return w->tipsText() == kHomeText; }, 30000),
              qPrintable(w->tipsText()));
-    QCOMPARE(w->currentUrlText(), p.url(QStringLiteral("/docline/home/home.cfm")));
     QCOMPARE(p.standinLogins(), QStringList{QStringLiteral("DEMO1\tdemo")});
     QVERIFY(p.rig.dialogs.boxes.isEmpty());  // the stored password needs no prompt
 
@@ -80,11 +75,8 @@ void TestProgram::framedLogOnPageOfAnotherSiteGetsNothing()
 void TestProgram::closingTheMainWindowEndsTheProgram()
 {
     ProgramRig p;
-    QVERIFY2(p.prepare(), qPrintable(p.error()));
-    p.writeCompleteSettings();
-    QVERIFY(!p.start().has_value());
+    QVERIFY2(p.startOnHome(), qPrintable(p.error()));
     portal::frmPortal* w = p.portal();
-    QVERIFY(w);
     QVERIFY(waitUntil([&] { return w->tipsText() == kHomeText; }, 30000));
 
     // The setup screen and two pop-up windows open beside the main window.

@@ -1,6 +1,8 @@
 #include "support/ProgramRig.h"
 
+#include "portal/frmPortal.h"
 #include "startup/modZIDadoza.h"
+#include "support/EngineTest.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -83,4 +85,23 @@ QStringList ProgramRig::standinLogins()
     const QString body = QString::fromUtf8(reply->readAll());
     reply->deleteLater();
     return body.split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool ProgramRig::startOnHome(const std::function<void()>& beforeStart)
+{
+    if (!prepare())
+        return false;
+    writeCompleteSettings();
+    if (beforeStart)
+        beforeStart();
+    if (start().has_value() || !portal()) {
+        m_error = QStringLiteral("no main window");
+        return false;
+    }
+    const QString home = url(QStringLiteral("/docline/home/home.cfm"));
+    if (!enginetest::waitUntil([&] { return portal()->currentUrlText() == home; }, 30000)) {
+        m_error = QStringLiteral("not logged on: ") + portal()->currentUrlText();
+        return false;
+    }
+    return true;
 }

@@ -10,6 +10,7 @@
 
 #include <QMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,9 @@ public:
     void writeCompleteSettings();
     // Runs the program's start-up; nullopt when it opened a window.
     std::optional<int> start();
+    // prepare, writeCompleteSettings, beforeStart (more settings), start, then waits until the
+    // program's own log-on has reached the stand-in's home page. False, with error(), otherwise.
+    bool startOnHome(const std::function<void()>& beforeStart = {});
 
     // The log-ons the stand-in has received, "userid<TAB>password" each.
     QStringList standinLogins();
