@@ -68,7 +68,7 @@ void BenchCapture::fullRequest()
     CaptureRig rig;
     const QString path = rig.borrowPath(QStringLiteral("SVPBData.txt"));
     QBENCHMARK {
-        capture::SaveRequestPage(rig.env, top, capture::skFullRequest, {false, QString()});
+        capture::SaveRequestPage(rig.env, top, core::skFullRequest, {false, QString()});
     }
     QVERIFY(rig.ui.tips.contains(QLatin1String("Saved to:")));
     QVERIFY(QFile(path).size() > 0);

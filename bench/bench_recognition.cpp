@@ -32,7 +32,7 @@ void BenchRecognition::event()
     QFETCH(QString, url);
     QFETCH(int, captures);
     PlatformRig rig;
-    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    core::modZIDadoza mod(rig.platform(), rig.appFolder());
     mod.LoadPageList();
     mod.gIE5Plus = true;
     mod.gNNADate = QStringLiteral("01022030");

@@ -34,7 +34,7 @@ QString formFields(ProgramRig& p)
 QString openRequestForm(ProgramRig& p, const QString& sendPatronNumberOnly)
 {
     const bool started = p.startOnHome([&] {
-        p.rig.settings.write(startup::kHostApp, startup::kSectionNLM,
+        p.rig.settings.write(core::kHostApp, core::kSectionNLM,
                              QStringLiteral("SendPatronNumberOnly"), sendPatronNumberOnly);
     });
     if (!started)
@@ -43,7 +43,7 @@ QString openRequestForm(ProgramRig& p, const QString& sendPatronNumberOnly)
     // The form is filled only once the program has recognised the page and shown its tools.
     if (!waitUntil(
             [&] {
-                return p.portal()->toolVisible(portal::Tool::PatronList)
+                return p.portal()->toolVisible(core::Tool::PatronList)
                        && formFields(p) == QLatin1String("||");
             },
             30000))

@@ -59,7 +59,7 @@ void TestProgram::framedLogOnPageOfAnotherSiteGetsNothing()
     p.writeCompleteSettings();
     // The start page is another site whose frame shows the real log-on address.
     const QString framing = p.standin.otherUrl(QStringLiteral("/elsewhere/framed_login.cfm")).toString();
-    p.rig.settings.write(startup::kHostApp, startup::kSectionNLM, QStringLiteral("DOCLINE_HTTP"),
+    p.rig.settings.write(core::kHostApp, core::kSectionNLM, QStringLiteral("DOCLINE_HTTP"),
                          framing);
     QVERIFY(!p.start().has_value());
     portal::frmPortal* w = p.portal();

@@ -58,7 +58,7 @@ void TestSetup::firstRunSetsUpAndLogsOn()
     QVERIFY(p.rig.dialogs.boxes.isEmpty());
 
     const auto stored = [&](const char* key) {
-        return p.rig.settings.read(startup::kHostApp, startup::kSectionNLM, QLatin1String(key));
+        return p.rig.settings.read(core::kHostApp, core::kSectionNLM, QLatin1String(key));
     };
     QCOMPARE(stored("LIBID"), QStringLiteral("DEMOLB"));
     QCOMPARE(stored("DefaultRP"), QStringLiteral("OTHRLB"));

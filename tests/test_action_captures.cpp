@@ -351,14 +351,14 @@ void TestActionCaptures::briefReceiptReplacesAndCleans()
 void TestActionCaptures::briefReceiptRefusedFrames()
 {
     CaptureRig rig;
-    rig.ui.visible[portal::Tool::SaveLocator] = false;
-    rig.ui.enabled[portal::Tool::SaveLocator] = false;
+    rig.ui.visible[core::Tool::SaveLocator] = false;
+    rig.ui.enabled[core::Tool::SaveLocator] = false;
     int boxesSeen = 0;
     rig.platform.dialogs.whileOpen = [&](const ScriptedDialogs::Box&) {
         ++boxesSeen;
         QCOMPARE(rig.platform.dialogs.beeps, boxesSeen);  // each box after its own beep
-        QVERIFY(rig.ui.toolVisible(portal::Tool::SaveLocator));
-        QVERIFY(rig.ui.toolEnabled(portal::Tool::SaveLocator));
+        QVERIFY(rig.ui.toolVisible(core::Tool::SaveLocator));
+        QVERIFY(rig.ui.toolEnabled(core::Tool::SaveLocator));
     };
     // Two Locator+ frames from another origin, then the receipt.
     rig.save(load(QStringLiteral("/docline/requests/borrow/createJournalTransaction.cfm?UI=55555555")),
@@ -376,7 +376,7 @@ void TestActionCaptures::briefReceiptRefusedFrames()
                                 "Click on the 'Save Locator' Button below to force a Save on "
                                 "this page as well."));
     }
-    QVERIFY(rig.ui.toolVisible(portal::Tool::SaveLocator));
+    QVERIFY(rig.ui.toolVisible(core::Tool::SaveLocator));
     QCOMPARE(rig.exchangeFiles(), QStringList{QStringLiteral("DIVizera/62345678.txt")});
 
     // "No": the red warning and a beep; the same word in small letters says nothing.

@@ -26,7 +26,7 @@ void TestEditMenuWindow::rightClickOnButtonLeavesActiveControl_data()
 void TestEditMenuWindow::rightClickOnButtonLeavesActiveControl()
 {
     QFETCH(bool, dateButton);
-    Portal p(false, [](startup::modZIDadoza& mod) {
+    Portal p(false, [](core::modZIDadoza& mod) {
         PlatformRig::writeBytes(mod.programFile(portal::kPatronListFile), "Doe, Jane [17]\r\n");
     });
     portal::frmPortal& w = *p.window;
@@ -59,7 +59,7 @@ void TestEditMenuWindow::rightClickOnButtonLeavesActiveControl()
 
 void TestEditMenuWindow::clickBelowLastPatronKeepsTheChoice()
 {
-    Portal p(false, [](startup::modZIDadoza& mod) {
+    Portal p(false, [](core::modZIDadoza& mod) {
         PlatformRig::writeBytes(mod.programFile(portal::kPatronListFile), "Doe, Jane [17]\r\n");
     });
     portal::frmPortal& w = *p.window;

@@ -190,14 +190,14 @@ void TestManualSave::outgoingDisplay()
     QFETCH(QString, number);
     CaptureRig rig;
     rig.ui.tips = QStringLiteral("guidance");
-    rig.ui.visible[portal::Tool::SaveLocator] = true;
+    rig.ui.visible[core::Tool::SaveLocator] = true;
     Button b(text);
     SaveLocatorClicked(rig.env, b.browser, b.clipboard);
     QVERIFY(!b.browser.selected);
     if (file.isEmpty()) {
         QCOMPARE(rig.exchangeFiles(), QStringList());
         QCOMPARE(rig.ui.tips, QStringLiteral("guidance"));
-        QVERIFY(rig.ui.toolVisible(portal::Tool::SaveLocator));
+        QVERIFY(rig.ui.toolVisible(core::Tool::SaveLocator));
         return;
     }
     const QString path = rig.mod.gHostRoot + file;
@@ -208,7 +208,7 @@ void TestManualSave::outgoingDisplay()
                               + number + QStringLiteral("  Saved to:  ") + path
                               + QStringLiteral("\r\n[Click this box to restore a hidden Patron "
                                                "List.]"));
-    QVERIFY(!rig.ui.toolVisible(portal::Tool::SaveLocator));
+    QVERIFY(!rig.ui.toolVisible(core::Tool::SaveLocator));
     QCOMPARE(rig.routedTexts, QStringList());
 }
 
@@ -248,12 +248,12 @@ void TestManualSave::failures()
     CaptureRig rig;
     if (removeFolder)
         QVERIFY(QDir(rig.mod.gBorrowFolder).removeRecursively());
-    rig.ui.visible[portal::Tool::SaveLocator] = true;
+    rig.ui.visible[core::Tool::SaveLocator] = true;
     Button b(text);
     b.browser.refuse = refuse;
     SaveLocatorClicked(rig.env, b.browser, b.clipboard);
     QCOMPARE(rig.exchangeFiles(), QStringList());
-    QVERIFY(rig.ui.toolVisible(portal::Tool::SaveLocator));
+    QVERIFY(rig.ui.toolVisible(core::Tool::SaveLocator));
     QVERIFY(!b.browser.commands.contains(Command::ClearSelection) || refuse);
     QCOMPARE(rig.routedTexts, QStringList());
     if (failedPath.isEmpty()) {

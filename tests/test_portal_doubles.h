@@ -5,7 +5,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Dom.h"
 #include "portal/frmPortal.h"
-#include "startup/modZIDadoza.h"
+#include "core/modZIDadoza.h"
 #include "support/PlatformRig.h"
 
 #include <QDir>
@@ -89,14 +89,14 @@ struct Captured {
     int kind;
     std::shared_ptr<dom::Document> doc;
     qint16 saveKindDuring;
-    capture::RecognitionView view;
+    core::RecognitionView view;
 };
 // The real main window over real platform parts, with a test browser; captures are recorded
 // unless a test asks for the real ones.
 struct Portal {
     // configure runs before the window loads; mainBrowser replaces the test browser.
     explicit Portal(bool realCapture = false,
-                    const std::function<void(startup::modZIDadoza&)>& configure = {},
+                    const std::function<void(core::modZIDadoza&)>& configure = {},
                     platform::Browser* mainBrowser = nullptr)
         : mod(rig.platform(), rig.appFolder())
     {
@@ -128,7 +128,7 @@ struct Portal {
     portal::RecognitionState& state() { return window->recognition().state(); }
 
     PlatformRig rig;
-    startup::modZIDadoza mod;
+    core::modZIDadoza mod;
     TestBrowser browser;
     TestClipboard clipboard;
     std::unique_ptr<portal::frmPortal> window;

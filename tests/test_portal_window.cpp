@@ -10,7 +10,7 @@
 #include <QSplitter>
 #include <QtTest>
 
-using portal::Tool;
+using core::Tool;
 
 namespace {
 
@@ -68,7 +68,7 @@ private slots:
 
 void TestPortalWindow::load()
 {
-    Portal p(false, [](startup::modZIDadoza& mod) {
+    Portal p(false, [](core::modZIDadoza& mod) {
         mod.gDoclineHTTP = QStringLiteral("https://docline.nlm.nih.gov/docline/index.cfm");
     });
     portal::frmPortal& w = *p.window;
@@ -89,7 +89,7 @@ void TestPortalWindow::load()
 
 void TestPortalWindow::loadWithPatronFile()
 {
-    Portal p(false, [](startup::modZIDadoza& mod) {
+    Portal p(false, [](core::modZIDadoza& mod) {
         PlatformRig::writeBytes(mod.programFile(portal::kPatronListFile),
                                 "Zeta, Ann [2]\r\nalpha, Bob [1]\r\n");
     });
@@ -130,7 +130,7 @@ void TestPortalWindow::fillCaptions()
     QFETCH(QString, dateActive);
     QFETCH(QString, rpAtLoad);
     QFETCH(QString, rpActive);
-    Portal p(false, [&](startup::modZIDadoza& mod) {
+    Portal p(false, [&](core::modZIDadoza& mod) {
         mod.gIE5Plus = ie5;
         mod.gNNADays = days;
         mod.gDefaultRP = rp;
@@ -180,7 +180,7 @@ void TestPortalWindow::designedControls()
 
 void TestPortalWindow::pageTools()
 {
-    Portal p(false, [](startup::modZIDadoza& mod) {
+    Portal p(false, [](core::modZIDadoza& mod) {
         mod.gNNADays.clear();
         mod.gDefaultRP = QStringLiteral("ABCDEF");
     });
@@ -309,7 +309,7 @@ void TestPortalWindow::closingClosesEveryOtherWindow()
 
 void TestPortalWindow::fillsAndPatronListWiring()
 {
-    Portal p(false, [](startup::modZIDadoza& mod) {
+    Portal p(false, [](core::modZIDadoza& mod) {
         PlatformRig::writeBytes(mod.programFile(portal::kPatronListFile),
                                 "Doe, Jane [17]\r\n");
         mod.gSendPatronNumberOnly = true;
@@ -341,7 +341,7 @@ void TestPortalWindow::fillsAndPatronListWiring()
 
 void TestPortalWindow::editMenuCopy()
 {
-    Portal p(false, [](startup::modZIDadoza& mod) {
+    Portal p(false, [](core::modZIDadoza& mod) {
         PlatformRig::writeBytes(mod.programFile(portal::kPatronListFile), "Doe, Jane [17]\r\n");
     });
     portal::frmPortal& w = *p.window;

@@ -1,7 +1,7 @@
 // Page recognition on the main window: the rules, the recognition state, the captures requested,
 // the automatic log-on, and events that arrive while a capture waits in a modal box.
 #include "portal/frmPortal.h"
-#include "startup/modZIDadoza.h"
+#include "core/modZIDadoza.h"
 #include "platform/html/FixtureSite.h"
 #include "support/FixtureBrowser.h"
 #include "test_portal_doubles.h"
@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-using portal::Tool;
+using core::Tool;
 
 namespace {
 
@@ -306,10 +306,10 @@ void TestRecognition::statusReceiptKind_data()
     QTest::addColumn<int>("at");  // where "%3Db%" starts (character position), 0: nowhere
     QTest::addColumn<bool>("borrowSearch");
     QTest::addColumn<int>("kind");
-    QTest::newRow("at 120") << 120 << false << int(capture::skFullRequest);
-    QTest::newRow("at 119") << 119 << false << int(capture::skRequestReceipt);
-    QTest::newRow("short address") << 0 << false << int(capture::skRequestReceipt);
-    QTest::newRow("short, after a borrowing search") << 0 << true << int(capture::skFullRequest);
+    QTest::newRow("at 120") << 120 << false << int(core::skFullRequest);
+    QTest::newRow("at 119") << 119 << false << int(core::skRequestReceipt);
+    QTest::newRow("short address") << 0 << false << int(core::skRequestReceipt);
+    QTest::newRow("short, after a borrowing search") << 0 << true << int(core::skFullRequest);
 }
 
 void TestRecognition::statusReceiptKind()
@@ -340,8 +340,8 @@ void TestRecognition::cancelTest_data()
 {
     QTest::addColumn<QStringList>("frames");  // name:text; "!name" refuses access
     QTest::addColumn<int>("kind");
-    const int cancel = capture::skCancel;
-    const int full = capture::skFullRequest;
+    const int cancel = core::skCancel;
+    const int full = core::skFullRequest;
     const QString notice = kCancelNotice + QStringLiteral(" 12345");
     QTest::newRow("notice") << QStringList{"MAINFRAME:" + notice} << cancel;
     QTest::newRow("lower-case frame name") << QStringList{"mainframe:" + notice} << cancel;
@@ -374,8 +374,8 @@ void TestRecognition::cancelTest()
     QCOMPARE(p.captures[0].kind, kind);
     QCOMPARE(p.captures[0].doc, page);
     QCOMPARE(p.state().m_sTransferReqNum,
-             kind == capture::skCancel ? QString() : QStringLiteral("777"));
-    QCOMPARE(p.window->tipsText(), kind == capture::skCancel ? kStart : kStart + kPrintHint);
+             kind == core::skCancel ? QString() : QStringLiteral("777"));
+    QCOMPARE(p.window->tipsText(), kind == core::skCancel ? kStart : kStart + kPrintHint);
     QCOMPARE(p.window->currentUrlText(), page->url());
 }
 
@@ -411,7 +411,7 @@ void TestRecognition::framesBeforeTopLevelDocument()
     // address line shows the frame's own address.
     p.browser.completeFrame(frameUrl);
     QCOMPARE(p.captures.size(), 1);
-    QCOMPARE(p.captures[0].kind, int(capture::skLDXReceipt));
+    QCOMPARE(p.captures[0].kind, int(core::skLDXReceipt));
     QCOMPARE(p.captures[0].doc, page);
     QCOMPARE(p.window->currentUrlText(), frameUrl);
 
@@ -431,7 +431,7 @@ void TestRecognition::nestedEventDuringWaitingCapture()
     auto second = emptyPage(kBase + QStringLiteral("requests/receipt/receipt.cfm?Program=Doc"));
     qint16 kindAfterFrame = -1;
     p.onCapture = [&](int kind) {
-        if (kind != capture::skLDXTransfer || p.captures.size() != 1)
+        if (kind != core::skLDXTransfer || p.captures.size() != 1)
             return;
         // While the transfer waits for its prompt, a frame and then a new page complete.
         p.browser.doc = second;
@@ -441,14 +441,14 @@ void TestRecognition::nestedEventDuringWaitingCapture()
     };
     p.browser.complete(first);
 
-    QCOMPARE(kindAfterFrame, qint16(capture::skLDXTransfer));
+    QCOMPARE(kindAfterFrame, qint16(core::skLDXTransfer));
     QCOMPARE(p.captures.size(), 3);
-    QCOMPARE(p.captures[0].kind, int(capture::skLDXTransfer));
+    QCOMPARE(p.captures[0].kind, int(core::skLDXTransfer));
     QCOMPARE(p.captures[0].doc, first);
     // The pending capture runs again on the page now shown, then the nested page's own rule.
-    QCOMPARE(p.captures[1].kind, int(capture::skLDXTransfer));
+    QCOMPARE(p.captures[1].kind, int(core::skLDXTransfer));
     QCOMPARE(p.captures[1].doc, second);
-    QCOMPARE(p.captures[2].kind, int(capture::skRequestReceipt));
+    QCOMPARE(p.captures[2].kind, int(core::skRequestReceipt));
     QCOMPARE(p.captures[2].doc, second);
     QCOMPARE(p.state().m_SaveKind, qint16(0));
     // The outer run finishes its own rule after the capture returns.
@@ -635,15 +635,15 @@ void TestRecognition::standinPages_data()
     QTest::addColumn<bool>("borrowView");
     QTest::newRow("cancel confirmation with sub-frames")
         << "/docline/requests/status/statuscancel.cfm?ReqNum=92345678"
-        << QList<int>{capture::skCancel} << true;
+        << QList<int>{core::skCancel} << true;
     QTest::newRow("cancel page, two MAINFRAME frames, the last without the notice")
         << "/docline/requests/status/statuscancel.cfm?ReqNum=92345699" << QList<int>{} << true;
     QTest::newRow("request receipt")
         << "/docline/requests/receipt/receiptFrame.cfm?Program=Doc"
-        << QList<int>{capture::skRequestReceipt} << false;
+        << QList<int>{core::skRequestReceipt} << false;
     QTest::newRow("status receipt")
         << "/docline/requests/status/status.cfm?Type=receipt&Program=Doc&req_seq=12345678"
-        << QList<int>{capture::skRequestReceipt} << true;
+        << QList<int>{core::skRequestReceipt} << true;
 }
 
 void TestRecognition::standinPages()

@@ -252,8 +252,8 @@ void TestRequestCaptures::refusedFrame()
     QFETCH(QString, transfer);
     CaptureRig rig;
     rig.ui.tips = QStringLiteral("guidance");
-    rig.ui.visible[portal::Tool::SaveLocator] = false;
-    rig.ui.enabled[portal::Tool::SaveLocator] = false;
+    rig.ui.visible[core::Tool::SaveLocator] = false;
+    rig.ui.enabled[core::Tool::SaveLocator] = false;
     // The stand-in's Locator+ display: MAINFRAME from another origin, then a readable frame.
     rig.save(m_site.load(QStringLiteral("/docline/requests/status/status.cfm?Type=locator")),
              skFullRequest, {true, transfer});
@@ -262,8 +262,8 @@ void TestRequestCaptures::refusedFrame()
     auto& dialogs = rig.platform.dialogs;
     if (transfer.isEmpty()) {
         QCOMPARE(rig.ui.tips, QStringLiteral("guidance"));
-        QVERIFY(rig.ui.toolVisible(portal::Tool::SaveLocator));
-        QVERIFY(rig.ui.toolEnabled(portal::Tool::SaveLocator));
+        QVERIFY(rig.ui.toolVisible(core::Tool::SaveLocator));
+        QVERIFY(rig.ui.toolEnabled(core::Tool::SaveLocator));
         QCOMPARE(dialogs.beeps, 1);
         QCOMPARE(dialogs.boxes.size(), 1);
         QCOMPARE(dialogs.boxes[0].title, QStringLiteral("Cannot Save Automatically"));
@@ -275,7 +275,7 @@ void TestRequestCaptures::refusedFrame()
                                 "Click on the 'Save Locator' Button below to force a Save."));
     } else {
         QCOMPARE(rig.ui.tips, QStringLiteral("Transfer Library for 62345678 has been saved."));
-        QVERIFY(!rig.ui.toolVisible(portal::Tool::SaveLocator));
+        QVERIFY(!rig.ui.toolVisible(core::Tool::SaveLocator));
         QCOMPARE(dialogs.beeps, 0);
         QCOMPARE(dialogs.boxes.size(), 0);
     }

@@ -150,7 +150,7 @@ void TestSettings::loadSettingsComplete()
     setNlm(rig, "DOCLINE_HTTP", "https://docline.example/");
     setNlm(rig, "DefaultRP", "MDUXYZ");
     setNlm(rig, "SendPatronNumberOnly", "tRUE");
-    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    core::modZIDadoza mod(rig.platform(), rig.appFolder());
     QVERIFY(mod.LoadSettings());
     QCOMPARE(mod.gUserID, QStringLiteral("LIB1"));
     QCOMPARE(mod.gPassword, QStringLiteral("pw"));
@@ -184,7 +184,7 @@ void TestSettings::loadSettingsStopsAtFirstMissing()
         if (key != missing)
             setNlm(rig, key, "v-" + key);
     }
-    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    core::modZIDadoza mod(rig.platform(), rig.appFolder());
     QVERIFY(!mod.LoadSettings());
     const QString* values[] = {&mod.gUserID, &mod.gPassword, &mod.gLIBID,
                                &mod.gNNADays, &mod.gDoclineHTTP, &mod.gDefaultRP};
@@ -220,7 +220,7 @@ void TestSettings::patronNumberOnly()
     setNlm(rig, "DOCLINE_HTTP", "https://docline.example/");
     if (!stored.isEmpty())
         setNlm(rig, "SendPatronNumberOnly", stored);
-    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    core::modZIDadoza mod(rig.platform(), rig.appFolder());
     QVERIFY(mod.LoadSettings());
     QCOMPARE(mod.gSendPatronNumberOnly, expected);
     QCOMPARE(rig.settings.read(kSolvenna, "NLM", "SendPatronNumberOnly"), afterwards);
@@ -251,7 +251,7 @@ void TestSettings::storedPassword()
         stored = rig.protector.protect(secret).chopped(4) + "AAAA";
     setNlm(rig, "UserID", "LIB1");
     setNlm(rig, "Password", stored);
-    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    core::modZIDadoza mod(rig.platform(), rig.appFolder());
     mod.LoadSettings();
     QCOMPARE(mod.gPassword, expected);
 }
@@ -292,7 +292,7 @@ void TestSettings::nnaDate()
     QFETCH(QDate, today);
     QFETCH(QString, expected);
     PlatformRig rig;
-    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    core::modZIDadoza mod(rig.platform(), rig.appFolder());
     mod.gNNADate = "stale";
     mod.gNNADays = days;
     mod.ComputeNNADate(today);

@@ -35,7 +35,7 @@ class TestSetupScreen : public QObject {
 
 private:
     std::unique_ptr<PlatformRig> rig;
-    std::unique_ptr<startup::modZIDadoza> mod;
+    std::unique_ptr<core::modZIDadoza> mod;
     std::unique_ptr<frmPortalSetup> screen;
     int mainWindowShown = 0;
 
@@ -87,7 +87,7 @@ private slots:
     void init()
     {
         rig = std::make_unique<PlatformRig>();
-        mod = std::make_unique<startup::modZIDadoza>(rig->platform(), rig->appFolder());
+        mod = std::make_unique<core::modZIDadoza>(rig->platform(), rig->appFolder());
         mainWindowShown = 0;
     }
     void cleanup()

@@ -36,7 +36,7 @@ const QString kMessageB = QStringLiteral(
     "\r\n"
     "After the Solvenna database is set up, you can install ZIDadoza.");
 
-QStringList pageList(const startup::modZIDadoza& m)
+QStringList pageList(const core::modZIDadoza& m)
 {
     return {m.gUrlLogin,       m.gUrlHome,       m.gUrlBorrowStatus, m.gUrlCreateJournal,
             m.gUrlBuildTransaction, m.gUrlReceiptDoc, m.gUrlReceiptLD, m.gUrlUpdateILL,
@@ -79,9 +79,9 @@ public:
     QString setupTagAtShow;
     QString tag;
 
-    void loadPortal(startup::modZIDadoza&) override { record("loadPortal"); }
+    void loadPortal(core::modZIDadoza&) override { record("loadPortal"); }
     void showPortal() override { record("showPortal"); }
-    void loadSetup(startup::modZIDadoza&) override { record("loadSetup"); }
+    void loadSetup(core::modZIDadoza&) override { record("loadSetup"); }
     void setSetupTag(const QString& t) override
     {
         tag = t;
@@ -147,7 +147,7 @@ private slots:
 void TestStartup::noHostProductGivesMessageB()
 {
     PlatformRig rig;
-    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    core::modZIDadoza mod(rig.platform(), rig.appFolder());
     QVERIFY(!mod.LocateHostProduct());
     QCOMPARE(rig.dialogs.boxes.size(), 1);
     const Box& box = rig.dialogs.boxes.first();
@@ -163,7 +163,7 @@ void TestStartup::staleDatabaseLocationGivesMessageA()
     const QString folder = rig.dir.filePath("gone");
     rig.settings.write(kSolvenna, "Database", "Location", folder + "/Solvenna.mdb");
     rig.settings.write(kSolvenna, "Database", "Keep", "1");
-    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    core::modZIDadoza mod(rig.platform(), rig.appFolder());
     QVERIFY(!mod.LocateHostProduct());
     QCOMPARE(rig.dialogs.boxes.size(), 1);
     QCOMPARE(rig.dialogs.boxes.first().text,
@@ -178,7 +178,7 @@ void TestStartup::staleDatabaseLocationGivesMessageA()
     QCOMPARE(rig.settings.read(kSolvenna, "Initialization", "CDrive"), QString());
 
     // The next start finds no location at all.
-    startup::modZIDadoza next(rig.platform(), rig.appFolder());
+    core::modZIDadoza next(rig.platform(), rig.appFolder());
     QVERIFY(!next.LocateHostProduct());
     QCOMPARE(rig.dialogs.boxes.last().text, kMessageB);
 }
@@ -188,7 +188,7 @@ void TestStartup::databaseFolderBecomesRoot()
     PlatformRig rig;
     const QString folder = rig.dir.filePath("data");
     rig.settings.write(kSolvenna, "Database", "Location", folder + "/Solvenna.mdb");
-    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    core::modZIDadoza mod(rig.platform(), rig.appFolder());
     QVERIFY(mod.LocateHostProduct());
     QCOMPARE(mod.gHostRoot, folder + "/");
     QCOMPARE(rig.settings.read(kSolvenna, "Initialization", "CDrive"), folder + "/");
@@ -202,7 +202,7 @@ void TestStartup::cDriveIsTakenAsStored()
     rig.settings.write(kSolvenna, "Initialization", "CDrive", root);
     rig.settings.write(kSolvenna, "Database", "Location", "/nowhere/Solvenna.mdb");
     const QByteArray before = PlatformRig::readBytes(rig.settings.filePath(kSolvenna));
-    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    core::modZIDadoza mod(rig.platform(), rig.appFolder());
     QVERIFY(mod.LocateHostProduct());
     QCOMPARE(mod.gHostRoot, root);
     QCOMPARE(PlatformRig::readBytes(rig.settings.filePath(kSolvenna)), before);
@@ -229,10 +229,10 @@ void TestStartup::driveCIsWrittenToCDrive()
     DriveCFileSystem fs;
     if (!stored.isEmpty())
         rig.settings.write(kSolvenna, "Initialization", "CDrive", stored);
-    startup::Platform platform = rig.platform();
-    startup::Platform withDriveC{fs, platform.settings, platform.protector, platform.registry,
+    core::Platform platform = rig.platform();
+    core::Platform withDriveC{fs, platform.settings, platform.protector, platform.registry,
                                  platform.dialogs};
-    startup::modZIDadoza mod(withDriveC, rig.appFolder());
+    core::modZIDadoza mod(withDriveC, rig.appFolder());
     QVERIFY(mod.LocateHostProduct());
     QCOMPARE(mod.gHostRoot, QStringLiteral("C:/"));
     QCOMPARE(rig.settings.read(kSolvenna, "Initialization", "CDrive"), afterwards);
@@ -244,7 +244,7 @@ void TestStartup::foldersCreatedAndExistingLeft()
     const QString root = rig.dataRoot();
     QVERIFY(QDir().mkdir(root + "ZUVudo"));
     PlatformRig::writeBytes(root + "ZUVudo/LendUpdt.txt", "kept\r\n");
-    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    core::modZIDadoza mod(rig.platform(), rig.appFolder());
     mod.gHostRoot = root;
     mod.PrepareFolders();
     QCOMPARE(mod.gBorrowFolder, root + "DIVizera/");
@@ -256,7 +256,7 @@ void TestStartup::foldersCreatedAndExistingLeft()
 void TestStartup::missingRootStopsFolders()
 {
     PlatformRig rig;
-    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    core::modZIDadoza mod(rig.platform(), rig.appFolder());
     mod.gHostRoot = rig.dir.filePath("missing/");
     try {
         mod.PrepareFolders();
@@ -271,7 +271,7 @@ void TestStartup::missingRootStopsFolders()
 void TestStartup::helpFileFoundInProgramFolder()
 {
     PlatformRig rig;
-    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    core::modZIDadoza mod(rig.platform(), rig.appFolder());
     mod.gHostRoot = rig.dataRoot();
     mod.PrepareFolders();
     QCOMPARE(mod.gHelpFile, QString());
@@ -283,11 +283,11 @@ void TestStartup::helpFileFoundInProgramFolder()
 void TestStartup::pageListWrittenWithDefaults()
 {
     PlatformRig rig;
-    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    core::modZIDadoza mod(rig.platform(), rig.appFolder());
     QVERIFY(mod.LoadPageList());
     QCOMPARE(PlatformRig::readBytes(rig.appFolder() + "/CFTitles.Lst"), kDefaultList);
     QCOMPARE(pageList(mod), defaultPageList());
-    QVERIFY(mod.gUrlLogin.startsWith(startup::kDoclineProductionAddress));
+    QVERIFY(mod.gUrlLogin.startsWith(core::kDoclineProductionAddress));
 }
 
 void TestStartup::pageListRead_data()
@@ -319,7 +319,7 @@ void TestStartup::pageListRead()
     PlatformRig rig;
     const QString path = rig.appFolder() + "/CFTitles.Lst";
     PlatformRig::writeBytes(path, file);
-    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    core::modZIDadoza mod(rig.platform(), rig.appFolder());
     QVERIFY(mod.LoadPageList());
     QCOMPARE(pageList(mod), expected);
     QCOMPARE(PlatformRig::readBytes(path), file);
@@ -339,7 +339,7 @@ void TestStartup::shortPageListReplaced()
     const QString path = rig.appFolder() + "/CFTitles.Lst";
     PlatformRig::writeBytes(path, file);
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));  // read-only goes too
-    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    core::modZIDadoza mod(rig.platform(), rig.appFolder());
     QVERIFY(!mod.LoadPageList());
     QVERIFY(!QFile::exists(path));
     QVERIFY(mod.LoadPageList());
@@ -371,7 +371,7 @@ void TestStartup::versionFlags()
     QFETCH(bool, ie5Plus);
     QFETCH(bool, ie55Plus);
     PlatformRig rig(version);
-    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    core::modZIDadoza mod(rig.platform(), rig.appFolder());
     QCOMPARE(mod.CheckIEVersion(), ie5Plus);
     QCOMPARE(mod.gIE55Plus, ie55Plus);
 }
@@ -383,7 +383,7 @@ void TestStartup::registryStringLimits()
     const QString ie = QStringLiteral("Software\\Microsoft\\Internet Explorer");
     PlatformRig::writeBytes(rig.machineFile(), "[HKEY_LOCAL_MACHINE\\Software\\Maker]\nLong="
                                                    + QByteArray(256, 'x') + "\nEmpty=\n");
-    startup::modZIDadoza mod(rig.platform(), rig.appFolder());
+    core::modZIDadoza mod(rig.platform(), rig.appFolder());
     QCOMPARE(mod.ReadRegistryString(Root::LocalMachine, ie, "Version"), QString(255, u'7'));
     QCOMPARE(mod.ReadRegistryString(Root::LocalMachine, "Software\\Maker", "Long"),
              QStringLiteral("Error getting subkey value."));
@@ -415,7 +415,7 @@ void TestStartup::mainOpensPortalWhenComplete()
     QCOMPARE(windows.calls, QStringList({"loadPortal+splash", "showPortal"}));
     QCOMPARE(QDir::currentPath(), rig.appFolder());
 
-    startup::modZIDadoza& mod = start.module();
+    core::modZIDadoza& mod = start.module();
     QVERIFY(mod.gSettingsComplete);
     QVERIFY(mod.gIE5Plus);
     QVERIFY(mod.gIE55Plus);
@@ -467,8 +467,8 @@ void TestStartup::mainStopsOnStartupFailure()
     QFETCH(QString, reason);
     PlatformRig rig;
     FailingWrite failingStore(rig.configFolder(), "SendPatronNumberOnly");
-    startup::Platform platform = rig.platform();
-    startup::Platform withFailingStore{platform.fs, failingStore, platform.protector,
+    core::Platform platform = rig.platform();
+    core::Platform withFailingStore{platform.fs, failingStore, platform.protector,
                                        platform.registry, platform.dialogs};
     completeSettings(rig);
     rig.settings.write(kSolvenna, "Initialization", "CDrive",

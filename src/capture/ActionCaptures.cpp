@@ -5,8 +5,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Steps.h"
 #include "platform/Text.h"
-#include "portal/PortalUi.h"
-#include "startup/modZIDadoza.h"
+#include "core/PortalUi.h"
+#include "core/modZIDadoza.h"
 
 #include <QColor>
 #include <QDate>
@@ -102,8 +102,8 @@ void cancelList(CaptureEnv& env, const dom::Document* page)
 
 void refusedBriefFrame(CaptureEnv& env)
 {
-    env.ui.setToolVisible(portal::Tool::SaveLocator, true);
-    env.ui.setToolEnabled(portal::Tool::SaveLocator, true);
+    env.ui.setToolVisible(core::Tool::SaveLocator, true);
+    env.ui.setToolEnabled(core::Tool::SaveLocator, true);
     env.dialogs.beep();
     env.dialogs.messageBox(
         QStringLiteral("Can't Save This Page Automatically.  ") + kLineEnd

@@ -1,8 +1,8 @@
 #include "capture/ExchangeFiles.h"
 
 #include "platform/Text.h"
-#include "portal/PortalUi.h"
-#include "startup/modZIDadoza.h"
+#include "core/PortalUi.h"
+#include "core/modZIDadoza.h"
 
 #include <QColor>
 
@@ -39,7 +39,7 @@ const ExchangeFileSpec& exchangeFileSpec(ExchangeFile file)
     Q_UNREACHABLE();
 }
 
-QString exchangePath(const startup::modZIDadoza& mod, ExchangeFile file,
+QString exchangePath(const core::modZIDadoza& mod, ExchangeFile file,
                      const QString& requestNumber)
 {
     const ExchangeFileSpec& spec = exchangeFileSpec(file);
@@ -51,7 +51,7 @@ QString exchangePath(const startup::modZIDadoza& mod, ExchangeFile file,
 }
 
 std::unique_ptr<platform::TextWriter> openExchangeFile(platform::FileSystem& fs,
-                                                       const startup::modZIDadoza& mod,
+                                                       const core::modZIDadoza& mod,
                                                        ExchangeFile file,
                                                        const QString& requestNumber)
 {
@@ -105,7 +105,7 @@ void SafeWriteText(platform::TextWriter& file, const QString& text)
     }
 }
 
-ExchangeSave::ExchangeSave(platform::FileSystem& fs, const startup::modZIDadoza& mod,
+ExchangeSave::ExchangeSave(platform::FileSystem& fs, const core::modZIDadoza& mod,
                            ExchangeFile file, const QString& requestNumber,
                            OnFailure onFailure)
     : m_path(exchangePath(mod, file, requestNumber)), m_onFailure(onFailure)
@@ -167,13 +167,13 @@ QString saveFailureText(const QString& path, const QString& reason)
     return QStringLiteral("Could NOT Save to:  ") + path + QStringLiteral("  ") + reason;
 }
 
-void reportSaveFailure(portal::PortalUi& ui, const QString& path, const QString& reason)
+void reportSaveFailure(core::PortalUi& ui, const QString& path, const QString& reason)
 {
     ui.setTipsColor(QColor(255, 0, 0));
     ui.setTipsText(saveFailureText(path, reason));
 }
 
-void reportSave(portal::PortalUi& ui, const ExchangeSave& save, const QString& report)
+void reportSave(core::PortalUi& ui, const ExchangeSave& save, const QString& report)
 {
     if (save.failed())
         reportSaveFailure(ui, save.path(), save.failure());

@@ -7,10 +7,8 @@
 
 #include <memory>
 
-namespace startup {
+namespace core {
 class modZIDadoza;
-}
-namespace portal {
 class PortalUi;
 }
 
@@ -44,12 +42,12 @@ const ExchangeFileSpec& exchangeFileSpec(ExchangeFile file);
 
 // Folder and file name, exactly as the file is opened and reported. requestNumber names the
 // brief-receipt file; callers hand only numeric numbers, which hold no path separator.
-QString exchangePath(const startup::modZIDadoza& mod, ExchangeFile file,
+QString exchangePath(const core::modZIDadoza& mod, ExchangeFile file,
                      const QString& requestNumber = QString());
 
 // Opens the file in its table mode; throws platform::FileError.
 std::unique_ptr<platform::TextWriter> openExchangeFile(platform::FileSystem& fs,
-                                                       const startup::modZIDadoza& mod,
+                                                       const core::modZIDadoza& mod,
                                                        ExchangeFile file,
                                                        const QString& requestNumber = QString());
 
@@ -67,7 +65,7 @@ void SafeWriteText(platform::TextWriter& file, const QString& text);
 class ExchangeSave {
 public:
     enum class OnFailure { Skip, Stop };
-    ExchangeSave(platform::FileSystem& fs, const startup::modZIDadoza& mod, ExchangeFile file,
+    ExchangeSave(platform::FileSystem& fs, const core::modZIDadoza& mod, ExchangeFile file,
                  const QString& requestNumber = QString(), OnFailure onFailure = OnFailure::Skip);
     ~ExchangeSave();
     ExchangeSave(const ExchangeSave&) = delete;
@@ -94,8 +92,8 @@ private:
 
 // The red report of a save that did not reach its file.
 QString saveFailureText(const QString& path, const QString& reason);
-void reportSaveFailure(portal::PortalUi& ui, const QString& path, const QString& reason);
+void reportSaveFailure(core::PortalUi& ui, const QString& path, const QString& reason);
 // A report of a save: the report itself, or the failure when the save did not reach its file.
-void reportSave(portal::PortalUi& ui, const ExchangeSave& save, const QString& report);
+void reportSave(core::PortalUi& ui, const ExchangeSave& save, const QString& report);
 
 }  // namespace capture

@@ -4,7 +4,7 @@
 #include "platform/Browser.h"
 #include "platform/Clipboard.h"
 #include "platform/Text.h"
-#include "portal/PortalUi.h"
+#include "core/PortalUi.h"
 
 #include <QColor>
 
@@ -60,7 +60,7 @@ BriefNumber findBriefNumber(const QString& pageText)
 }
 
 // The button's own failure message; a file that failed adds its path and reason, in red.
-void reportButtonFailure(portal::PortalUi& ui, const QString& message,
+void reportButtonFailure(core::PortalUi& ui, const QString& message,
                          const platform::FileError* fileError)
 {
     if (!fileError) {
@@ -72,7 +72,7 @@ void reportButtonFailure(portal::PortalUi& ui, const QString& message,
 }
 
 template <class F>
-void runButton(portal::PortalUi& ui, const QString& failureMessage, F&& handler)
+void runButton(core::PortalUi& ui, const QString& failureMessage, F&& handler)
 {
     try {
         handler();
@@ -127,7 +127,7 @@ void saveOutgoingDisplay(CaptureEnv& env, const QString& head, const QString& pa
         QStringLiteral("Full Request Info for Outgoing Requests Beginning with Number: ") + number
         + QStringLiteral("  Saved to:  ") + save.path() + kLineEnd
         + QStringLiteral("[Click this box to restore a hidden Patron List.]"));
-    env.ui.setToolVisible(portal::Tool::SaveLocator, false);
+    env.ui.setToolVisible(core::Tool::SaveLocator, false);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include "capture/ExchangeFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
-#include "portal/PortalUi.h"
-#include "startup/modZIDadoza.h"
+#include "core/PortalUi.h"
+#include "core/modZIDadoza.h"
 
 #include <optional>
 
@@ -105,8 +105,8 @@ void reportRefusedAccess(CaptureEnv& env, const RecognitionView& recognition)
                            + QStringLiteral(" has been saved."));
         return;
     }
-    env.ui.setToolVisible(portal::Tool::SaveLocator, true);
-    env.ui.setToolEnabled(portal::Tool::SaveLocator, true);
+    env.ui.setToolVisible(core::Tool::SaveLocator, true);
+    env.ui.setToolEnabled(core::Tool::SaveLocator, true);
     env.dialogs.beep();
     env.dialogs.messageBox(
         QStringLiteral("Can't Save This Item Automatically.  ") + kLineEnd

@@ -1,5 +1,7 @@
 #pragma once
 // Capture of recognised DOCLINE pages into the exchange files.
+#include "core/CaptureState.h"
+
 #include <QString>
 
 #include <functional>
@@ -14,40 +16,24 @@ class Clipboard;
 class Dialogs;
 class FileSystem;
 }
-namespace startup {
+namespace core {
 class modZIDadoza;
-}
-namespace portal {
 class PortalUi;
 }
 
 namespace capture {
 
-enum SaveKind : qint16 {
-    skNone = 0,
-    skFullRequest = 1,
-    skBriefReceipt = 3,
-    skRequestReceipt = 4,
-    skLendUpdate = 5,
-    skLDXReceipt = 6,
-    skLDXUpdate = 7,
-    skCancel = 8,
-    skLDXTransfer = 9,
-};
+using core::RecognitionView;
+using core::SaveKind;
+using enum core::SaveKind;
 
 // What a capture needs of its surroundings.
 struct CaptureEnv {
-    startup::modZIDadoza& mod;
-    portal::PortalUi& ui;
+    core::modZIDadoza& mod;
+    core::PortalUi& ui;
     platform::Dialogs& dialogs;
     platform::FileSystem& fs;
     std::function<void(const QString&)> addRoutedPatrons;
-};
-
-// The recognition state that captures read (never write).
-struct RecognitionView {
-    bool borrowView = false;     // m_bBorrowView
-    QString transferReqNum;      // m_sTransferReqNum
 };
 
 void SaveRequestPage(CaptureEnv& env, const std::shared_ptr<dom::Document>& document, int kind,

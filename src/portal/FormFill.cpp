@@ -2,7 +2,7 @@
 
 #include "platform/Dom.h"
 #include "platform/Steps.h"
-#include "portal/PortalUi.h"
+#include "core/PortalUi.h"
 
 #include <QStringList>
 
@@ -86,7 +86,7 @@ void typeInto(dom::Element& form, const QString& field, const QString& value)
     platform::step([&] { input->createTextRange().setText(value); });
 }
 
-void fill(dom::Document& document, const FillKind& kind, const QString& value, PortalUi* ui)
+void fill(dom::Document& document, const FillKind& kind, const QString& value, core::PortalUi* ui)
 {
     if (!document.isHtml())
         return;
@@ -113,7 +113,7 @@ void FillNeedByDate(dom::Document& document, const QString& value)
     fill(document, kNeedByDate, value, nullptr);
 }
 
-void FillPatronName(dom::Document& document, const QString& value, PortalUi& ui)
+void FillPatronName(dom::Document& document, const QString& value, core::PortalUi& ui)
 {
     fill(document, kPatronName, value, &ui);
 }

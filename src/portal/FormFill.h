@@ -6,12 +6,15 @@ namespace dom {
 class Document;
 }
 
-namespace portal {
+namespace core {
 class PortalUi;
+}
+
+namespace portal {
 
 void FillRoutingPrefix(dom::Document& document, const QString& value);
 void FillNeedByDate(dom::Document& document, const QString& value);
 // Reports a top frame that refuses access in lblTips (red) and types nothing.
-void FillPatronName(dom::Document& document, const QString& value, PortalUi& ui);
+void FillPatronName(dom::Document& document, const QString& value, core::PortalUi& ui);
 
 }  // namespace portal

@@ -4,8 +4,8 @@
 #include "platform/Dom.h"
 #include "platform/Steps.h"
 #include "portal/PageTools.h"
-#include "portal/PortalUi.h"
-#include "startup/modZIDadoza.h"
+#include "core/PortalUi.h"
+#include "core/modZIDadoza.h"
 
 #include <QColor>
 
@@ -33,8 +33,8 @@ struct RecognitionEvent {
     const std::shared_ptr<dom::Document>& doc;
 
     RecognitionState& state() const { return r.m_state; }
-    startup::modZIDadoza& mod() const { return r.m_mod; }
-    PortalUi& ui() const { return r.m_ui; }
+    core::modZIDadoza& mod() const { return r.m_mod; }
+    core::PortalUi& ui() const { return r.m_ui; }
 
     // url holds text from character `from` (counting from 1).
     bool holds(QStringView text, int from = 10,
@@ -58,13 +58,13 @@ struct RecognitionEvent {
     void black() const { ui().setTipsColor(QColor(0, 0, 0)); }
     void showFillTools() const { ShowFillTools(ui(), mod()); }
     void hidePageTools() const { HidePageTools(ui()); }
-    void hide(Tool tool) const { ui().setToolVisible(tool, false); }
-    void show(Tool tool) const { ui().setToolVisible(tool, true); }
+    void hide(core::Tool tool) const { ui().setToolVisible(tool, false); }
+    void show(core::Tool tool) const { ui().setToolVisible(tool, true); }
     void hideFillTools() const
     {
-        hideAndDisable(ui(), Tool::NNADate);
-        hideAndDisable(ui(), Tool::RP);
-        hideAndDisable(ui(), Tool::PatronList);
+        hideAndDisable(ui(), core::Tool::NNADate);
+        hideAndDisable(ui(), core::Tool::RP);
+        hideAndDisable(ui(), core::Tool::PatronList);
     }
 
     // Capture K: the kind is held while the capture runs (a nested event may pick it up), and
@@ -76,7 +76,7 @@ struct RecognitionEvent {
             if (r.m_capture)
                 r.m_capture(doc, kind);
         });
-        state().m_SaveKind = capture::skNone;
+        state().m_SaveKind = core::skNone;
     }
 
     void logOn(const QString& address) const;
@@ -137,8 +137,8 @@ void requestEntry(const E& e)
 {
     e.clearTransferNumber();
     e.showFillTools();
-    hideAndDisable(e.ui(), Tool::SaveLocator);
-    e.hide(Tool::SaveCancel);
+    hideAndDisable(e.ui(), core::Tool::SaveLocator);
+    e.hide(core::Tool::SaveCancel);
     e.showAddress();
     e.tips(kRequestEntryText);
     e.black();
@@ -159,7 +159,7 @@ const Rule kRules[] = {
     {[](const E& e) { return e.holds(u"requests/borrow/locatorplus"); },
      [](const E& e) {
          e.showFillTools();
-         e.hide(Tool::SaveCancel);
+         e.hide(core::Tool::SaveCancel);
      },
      true},
     // 3
@@ -181,7 +181,7 @@ const Rule kRules[] = {
          e.state().m_bBorrowView = false;
          e.hidePageTools();
          e.tips(kLDXReceiptText);
-         e.capture(capture::skLDXReceipt);
+         e.capture(core::skLDXReceipt);
      },
      false},
     // 6: Loansome Doc status receipt
@@ -191,7 +191,7 @@ const Rule kRules[] = {
          e.clearTransferNumber();
          e.hidePageTools();
          e.tips(kLDXReceiptText);
-         e.capture(capture::skLDXReceipt);
+         e.capture(core::skLDXReceipt);
      },
      false},
     // 7: request receipt
@@ -204,7 +204,7 @@ const Rule kRules[] = {
          e.clearTransferNumber();
          e.hidePageTools();
          e.tips(kRequestReceiptText);
-         e.capture(capture::skRequestReceipt);
+         e.capture(core::skRequestReceipt);
      },
      false},
     // 8: status frame of a request
@@ -222,13 +222,13 @@ const Rule kRules[] = {
          if (e.holds(u"&filter2=b")) {
              e.state().m_bBorrowSearch = true;
              if (e.mod().gIE55Plus) {
-                 e.show(Tool::SaveCancel);
+                 e.show(core::Tool::SaveCancel);
                  e.red();
                  e.tips(kCancelWarning1);
              }
          } else {
              e.state().m_bBorrowSearch = false;
-             e.hide(Tool::SaveCancel);
+             e.hide(core::Tool::SaveCancel);
          }
      },
      false},
@@ -238,7 +238,7 @@ const Rule kRules[] = {
          e.showAddress();
          e.state().m_bBorrowSearch = true;
          if (e.mod().gIE55Plus) {
-             e.show(Tool::SaveCancel);
+             e.show(core::Tool::SaveCancel);
              e.red();
              e.tips(kCancelWarning2);
          }
@@ -249,15 +249,15 @@ const Rule kRules[] = {
          return e.holds(u"status.cfm?Type=receipt&Program=Doc") && !e.holds(u"3DsearchRet");
      },
      [](const E& e) {
-         e.hide(Tool::SaveCancel);
+         e.hide(core::Tool::SaveCancel);
          e.state().m_bBorrowView = true;
-         const int kind = e.holds(u"%3Db%", 120)        ? capture::skFullRequest
-                          : e.state().m_bBorrowSearch ? capture::skFullRequest
-                                                      : capture::skRequestReceipt;
+         const int kind = e.holds(u"%3Db%", 120)        ? core::skFullRequest
+                          : e.state().m_bBorrowSearch ? core::skFullRequest
+                                                      : core::skRequestReceipt;
          e.showAddress();
          e.clearTransferNumber();
          e.hideFillTools();
-         hideAndDisable(e.ui(), Tool::SaveLocator);
+         hideAndDisable(e.ui(), core::Tool::SaveLocator);
          e.capture(kind);
      },
      false},
@@ -269,7 +269,7 @@ const Rule kRules[] = {
          e.clearTransferNumber();
          e.hidePageTools();
          e.showAddress();
-         e.capture(capture::skLDXUpdate);
+         e.capture(core::skLDXUpdate);
      },
      false},
     // 13: lending update
@@ -280,7 +280,7 @@ const Rule kRules[] = {
          e.clearTransferNumber();
          e.hidePageTools();
          e.showAddress();
-         e.capture(capture::skLendUpdate);
+         e.capture(core::skLendUpdate);
      },
      false},
     // 14: status page
@@ -293,7 +293,7 @@ const Rule kRules[] = {
      [](const E& e) {
          e.hidePageTools();
          e.showAddress();
-         e.capture(capture::skFullRequest);
+         e.capture(core::skFullRequest);
          e.tips(e.ui().tipsText() + kPrintHint);
      },
      false},
@@ -304,18 +304,18 @@ const Rule kRules[] = {
          e.tips(kTransferText);
          e.state().m_sTransferReqNum = TransferRequestNumber(e.url);
          e.showFillTools();
-         showAndEnable(e.ui(), Tool::SaveLocator);
-         e.hide(Tool::SaveCancel);
+         showAndEnable(e.ui(), core::Tool::SaveLocator);
+         e.hide(core::Tool::SaveCancel);
          e.showAddress();
      },
      false},
     // 17: Loansome Doc transfer
     {[](const E& e) { return e.holds(u"transfer/create_docline_request"); },
      [](const E& e) {
-         e.capture(capture::skLDXTransfer);
+         e.capture(core::skLDXTransfer);
          e.hideFillTools();
-         showAndEnable(e.ui(), Tool::SaveLocator);
-         e.hide(Tool::SaveCancel);
+         showAndEnable(e.ui(), core::Tool::SaveLocator);
+         e.hide(core::Tool::SaveCancel);
          e.showAddress();
      },
      false},
@@ -325,10 +325,10 @@ const Rule kRules[] = {
                 || e.holds(u"/resubmit_info.cfm");
      },
      [](const E& e) {
-         e.capture(capture::skBriefReceipt);
+         e.capture(core::skBriefReceipt);
          e.clearTransferNumber();
          e.hideFillTools();
-         e.hide(Tool::SaveCancel);
+         e.hide(core::Tool::SaveCancel);
          e.showAddress();
      },
      false},
@@ -339,8 +339,8 @@ const Rule kRules[] = {
          e.tips(kBuildTransactionText);
          e.clearTransferNumber();
          e.hideFillTools();
-         showAndEnable(e.ui(), Tool::SaveLocator);
-         e.hide(Tool::SaveCancel);
+         showAndEnable(e.ui(), core::Tool::SaveLocator);
+         e.hide(core::Tool::SaveCancel);
          e.showAddress();
      },
      false},
@@ -359,7 +359,7 @@ const Rule kRules[] = {
      [](const E& e) {
          e.clearTransferNumber();
          e.showAddress();
-         e.hide(Tool::SaveCancel);
+         e.hide(core::Tool::SaveCancel);
          e.tips(kForcedLoadText);
      },
      false},
@@ -455,16 +455,16 @@ void RecognitionEvent::statusPage() const
         clearTransferNumber();
         hidePageTools();
         showAddress();
-        capture(capture::skCancel);
+        capture(core::skCancel);
     } else if (holdsEntry(mod().gUrlBorrowStatus) || holds(u"/requests/status/status.cfm")) {
         hidePageTools();
         showAddress();
-        capture(capture::skFullRequest);
+        capture(core::skFullRequest);
         tips(ui().tipsText() + kPrintHint);
     }
 }
 
-PageRecognition::PageRecognition(startup::modZIDadoza& mod, PortalUi& ui,
+PageRecognition::PageRecognition(core::modZIDadoza& mod, core::PortalUi& ui,
                                  platform::Dialogs& dialogs, DocumentSource currentDocument,
                                  Capture capture)
     : m_mod(mod),
@@ -475,7 +475,7 @@ PageRecognition::PageRecognition(startup::modZIDadoza& mod, PortalUi& ui,
 {
 }
 
-capture::RecognitionView PageRecognition::view() const
+core::RecognitionView PageRecognition::view() const
 {
     return {m_state.m_bBorrowView, m_state.m_sTransferReqNum};
 }
@@ -493,13 +493,13 @@ void PageRecognition::DocumentComplete(const QString& url, bool topLevel)
 
     // A capture still waiting in a modal box: the top-level document that completed meanwhile
     // is captured as the same kind.
-    if (topLevel && m_state.m_SaveKind > capture::skNone) {
+    if (topLevel && m_state.m_SaveKind > core::skNone) {
         const int kind = m_state.m_SaveKind;
         platform::step([&] {
             if (m_capture)
                 m_capture(doc, kind);
         });
-        m_state.m_SaveKind = capture::skNone;
+        m_state.m_SaveKind = core::skNone;
     }
 
     for (const Rule& rule : kRules) {

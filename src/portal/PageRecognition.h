@@ -15,12 +15,12 @@ class Document;
 namespace platform {
 class Dialogs;
 }
-namespace startup {
+namespace core {
 class modZIDadoza;
+class PortalUi;
 }
 
 namespace portal {
-class PortalUi;
 
 // DOCLINE's test service: scheme and host; its log-on and home side-bar pages are recognised
 // by their full addresses.
@@ -29,7 +29,7 @@ QString testServiceLoginAddress();
 QString testServiceHomeAddress();
 
 struct RecognitionState {
-    qint16 m_SaveKind = capture::skNone;  // the capture in progress
+    qint16 m_SaveKind = core::skNone;  // the capture in progress
     bool m_bBorrowView = false;           // the request page came from the status screens
     bool m_bBorrowSearch = false;         // the last status search listed borrowing requests
     QString m_sTransferReqNum;            // request number of a pending Loansome Doc transfer
@@ -43,7 +43,7 @@ public:
     // Captures the given top-level document as the given kind.
     using Capture = std::function<void(const std::shared_ptr<dom::Document>&, int kind)>;
 
-    PageRecognition(startup::modZIDadoza& mod, PortalUi& ui, platform::Dialogs& dialogs,
+    PageRecognition(core::modZIDadoza& mod, core::PortalUi& ui, platform::Dialogs& dialogs,
                     DocumentSource currentDocument, Capture capture);
 
     // A document of the main browser completed: url is its own address, topLevel tells the
@@ -53,14 +53,14 @@ public:
     const RecognitionState& state() const { return m_state; }
     RecognitionState& state() { return m_state; }
     // What the captures read of the state.
-    capture::RecognitionView view() const;
+    core::RecognitionView view() const;
     void setCapture(Capture capture) { m_capture = std::move(capture); }
 
 private:
     friend struct RecognitionEvent;
 
-    startup::modZIDadoza& m_mod;
-    PortalUi& m_ui;
+    core::modZIDadoza& m_mod;
+    core::PortalUi& m_ui;
     platform::Dialogs& m_dialogs;
     DocumentSource m_currentDocument;
     Capture m_capture;

@@ -1,38 +1,38 @@
 #include "portal/PageTools.h"
 
-#include "portal/PortalUi.h"
-#include "startup/modZIDadoza.h"
+#include "core/PortalUi.h"
+#include "core/modZIDadoza.h"
 
 namespace portal {
 
-void showAndEnable(PortalUi& ui, Tool tool)
+void showAndEnable(core::PortalUi& ui, core::Tool tool)
 {
     ui.setToolVisible(tool, true);
     ui.setToolEnabled(tool, true);
 }
 
-void hideAndDisable(PortalUi& ui, Tool tool)
+void hideAndDisable(core::PortalUi& ui, core::Tool tool)
 {
     ui.setToolVisible(tool, false);
     ui.setToolEnabled(tool, false);
 }
 
-void ShowFillTools(PortalUi& ui, const startup::modZIDadoza& mod)
+void ShowFillTools(core::PortalUi& ui, const core::modZIDadoza& mod)
 {
     if (!mod.gNNADate.isEmpty())
-        showAndEnable(ui, Tool::NNADate);
+        showAndEnable(ui, core::Tool::NNADate);
     if (!mod.gDefaultRP.isEmpty())
-        showAndEnable(ui, Tool::RP);
-    showAndEnable(ui, Tool::PatronList);
+        showAndEnable(ui, core::Tool::RP);
+    showAndEnable(ui, core::Tool::PatronList);
 }
 
-void HidePageTools(PortalUi& ui)
+void HidePageTools(core::PortalUi& ui)
 {
-    hideAndDisable(ui, Tool::NNADate);
-    hideAndDisable(ui, Tool::RP);
-    hideAndDisable(ui, Tool::SaveLocator);
-    hideAndDisable(ui, Tool::PatronList);
-    ui.setToolVisible(Tool::SaveCancel, false);
+    hideAndDisable(ui, core::Tool::NNADate);
+    hideAndDisable(ui, core::Tool::RP);
+    hideAndDisable(ui, core::Tool::SaveLocator);
+    hideAndDisable(ui, core::Tool::PatronList);
+    ui.setToolVisible(core::Tool::SaveCancel, false);
 }
 
 }  // namespace portal

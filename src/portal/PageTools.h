@@ -1,22 +1,22 @@
 #pragma once
 // The two shared steps over the main window's page tools: page recognition and a click on the
 // message box call them as well as the window's load.
-#include "portal/PortalUi.h"
+#include "core/PortalUi.h"
 
-namespace startup {
+namespace core {
 class modZIDadoza;
 }
 
 namespace portal {
 
 // Show then enable a tool; hide then disable it.
-void showAndEnable(PortalUi& ui, Tool tool);
-void hideAndDisable(PortalUi& ui, Tool tool);
+void showAndEnable(core::PortalUi& ui, core::Tool tool);
+void hideAndDisable(core::PortalUi& ui, core::Tool tool);
 
 // The date and routing buttons when their values are set, the patron list always.
-void ShowFillTools(PortalUi& ui, const startup::modZIDadoza& mod);
+void ShowFillTools(core::PortalUi& ui, const core::modZIDadoza& mod);
 // Both fill buttons, the patron list and "Save Locator+" hidden and disabled; "Save Cancel"
 // hidden only.
-void HidePageTools(PortalUi& ui);
+void HidePageTools(core::PortalUi& ui);
 
 }  // namespace portal

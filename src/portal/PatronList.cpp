@@ -3,7 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Steps.h"
 #include "platform/Text.h"
-#include "portal/PortalUi.h"
+#include "core/PortalUi.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -48,7 +48,7 @@ std::optional<QString> routedPatron(const QString& line)
 }  // namespace
 
 PatronList::PatronList(QListWidget& list, platform::FileSystem& fs, const QString& filePath,
-                       PortalUi& ui)
+                       core::PortalUi& ui)
     : m_list(list), m_fs(fs), m_filePath(filePath), m_ui(ui)
 {
 }

@@ -9,12 +9,15 @@ class Clipboard;
 class FileSystem;
 }
 
-namespace portal {
+namespace core {
 class PortalUi;
+}
+
+namespace portal {
 
 class PatronList {
 public:
-    PatronList(QListWidget& list, platform::FileSystem& fs, const QString& filePath, PortalUi& ui);
+    PatronList(QListWidget& list, platform::FileSystem& fs, const QString& filePath, core::PortalUi& ui);
 
     void LoadPatronList();
     void AddRoutedPatrons(const QString& text);
@@ -30,7 +33,7 @@ private:
     QListWidget& m_list;
     platform::FileSystem& m_fs;
     QString m_filePath;
-    PortalUi& m_ui;
+    core::PortalUi& m_ui;
 };
 
 // The Edit pop-up menu's state and commands.

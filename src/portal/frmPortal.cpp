@@ -6,7 +6,7 @@
 #include "platform/Steps.h"
 #include "portal/FormFill.h"
 #include "portal/PageTools.h"
-#include "startup/modZIDadoza.h"
+#include "core/modZIDadoza.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -64,7 +64,7 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
 }
 
-frmPortal::frmPortal(startup::modZIDadoza& mod, platform::Browser& browser,
+frmPortal::frmPortal(core::modZIDadoza& mod, platform::Browser& browser,
                      platform::Dialogs& dialogs, platform::Clipboard& clipboard,
                      platform::FileSystem& fs, BrowserFactory popupBrowsers,
                      std::function<void()> showSetup, QWidget* parent)
@@ -226,7 +226,7 @@ void frmPortal::buildControls()
     connect(mnuEditPaste, &QAction::triggered, this, &frmPortal::mnuEditPaste_Click);
 }
 
-// ---- PortalUi
+// ---- core::PortalUi
 
 QString frmPortal::tipsText() const { return m_tipsText; }
 
@@ -251,28 +251,28 @@ QString frmPortal::currentUrlText() const { return lblCurrentURL->text(); }
 
 void frmPortal::setCurrentUrlText(const QString& text) { lblCurrentURL->setText(text); }
 
-QWidget* frmPortal::toolWidget(Tool tool) const
+QWidget* frmPortal::toolWidget(core::Tool tool) const
 {
     switch (tool) {
-    case Tool::NNADate: return cmdNNADate;
-    case Tool::RP: return cmdRP;
-    case Tool::SaveLocator: return cmdSaveLocator;
-    case Tool::SaveCancel: return cmdSaveCancel;
-    case Tool::PatronList: return List1;
+    case core::Tool::NNADate: return cmdNNADate;
+    case core::Tool::RP: return cmdRP;
+    case core::Tool::SaveLocator: return cmdSaveLocator;
+    case core::Tool::SaveCancel: return cmdSaveCancel;
+    case core::Tool::PatronList: return List1;
     }
     return nullptr;
 }
 
-bool frmPortal::toolVisible(Tool tool) const { return !toolWidget(tool)->isHidden(); }
+bool frmPortal::toolVisible(core::Tool tool) const { return !toolWidget(tool)->isHidden(); }
 
-bool frmPortal::toolEnabled(Tool tool) const
+bool frmPortal::toolEnabled(core::Tool tool) const
 {
     return !toolWidget(tool)->testAttribute(Qt::WA_Disabled);
 }
 
-void frmPortal::setToolVisible(Tool tool, bool visible) { toolWidget(tool)->setVisible(visible); }
+void frmPortal::setToolVisible(core::Tool tool, bool visible) { toolWidget(tool)->setVisible(visible); }
 
-void frmPortal::setToolEnabled(Tool tool, bool enabled) { toolWidget(tool)->setEnabled(enabled); }
+void frmPortal::setToolEnabled(core::Tool tool, bool enabled) { toolWidget(tool)->setEnabled(enabled); }
 
 void frmPortal::ShowFillTools() { portal::ShowFillTools(*this, m_mod); }
 

@@ -5,7 +5,7 @@
 #include "platform/Browser.h"
 #include "portal/PageRecognition.h"
 #include "portal/PatronList.h"
-#include "portal/PortalUi.h"
+#include "core/PortalUi.h"
 #include "portal/frmWB.h"
 
 #include <QLabel>
@@ -27,7 +27,7 @@ class Clipboard;
 class Dialogs;
 class FileSystem;
 }
-namespace startup {
+namespace core {
 class modZIDadoza;
 }
 
@@ -48,29 +48,29 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-class frmPortal : public QWidget, public PortalUi {
+class frmPortal : public QWidget, public core::PortalUi {
     Q_OBJECT
 public:
     // browser: the main browser, owned by the caller (its view is placed in the window when it
     // has one); popupBrowsers makes the browser of each pop-up window; showSetup shows the setup
     // screen without blocking. The window loads (Form_Load) as it is constructed.
-    frmPortal(startup::modZIDadoza& mod, platform::Browser& browser, platform::Dialogs& dialogs,
+    frmPortal(core::modZIDadoza& mod, platform::Browser& browser, platform::Dialogs& dialogs,
               platform::Clipboard& clipboard, platform::FileSystem& fs,
               BrowserFactory popupBrowsers, std::function<void()> showSetup,
               QWidget* parent = nullptr);
     ~frmPortal() override;
 
-    // PortalUi.
+    // core::PortalUi.
     QString tipsText() const override;
     void setTipsText(const QString& text) override;
     QColor tipsColor() const override;
     void setTipsColor(const QColor& color) override;
     QString currentUrlText() const override;
     void setCurrentUrlText(const QString& text) override;
-    bool toolVisible(Tool tool) const override;
-    bool toolEnabled(Tool tool) const override;
-    void setToolVisible(Tool tool, bool visible) override;
-    void setToolEnabled(Tool tool, bool enabled) override;
+    bool toolVisible(core::Tool tool) const override;
+    bool toolEnabled(core::Tool tool) const override;
+    void setToolVisible(core::Tool tool, bool visible) override;
+    void setToolEnabled(core::Tool tool, bool enabled) override;
 
     void ShowFillTools();
     void HidePageTools();
@@ -136,11 +136,11 @@ protected:
 private:
     void buildControls();
     void setFillCaptions(bool activation);
-    QWidget* toolWidget(Tool tool) const;
+    QWidget* toolWidget(core::Tool tool) const;
     std::shared_ptr<dom::Document> htmlDocument() const;
     bool patronListActive() const;
 
-    startup::modZIDadoza& m_mod;
+    core::modZIDadoza& m_mod;
     platform::Browser& m_browser;
     QPointer<platform::Browser> m_browserAlive;
     QPointer<QWidget> m_browserView;

@@ -35,7 +35,7 @@ void AppWindows::unloadAll()
     m_profile.reset();
 }
 
-void AppWindows::loadPortal(modZIDadoza& mod)
+void AppWindows::loadPortal(core::modZIDadoza& mod)
 {
     if (m_portal)
         return;
@@ -64,7 +64,7 @@ void AppWindows::showPortal()
     m_portal->activateWindow();
 }
 
-void AppWindows::loadSetup(modZIDadoza& mod)
+void AppWindows::loadSetup(core::modZIDadoza& mod)
 {
     if (m_setup)
         return;
@@ -83,7 +83,7 @@ void AppWindows::showSetup()
         m_setup->showScreen();
 }
 
-void AppWindows::showMainWindow(modZIDadoza& mod)
+void AppWindows::showMainWindow(core::modZIDadoza& mod)
 {
     // The main window closing closes the setup screen too; that close must not bring it back.
     if (m_portal && m_portal->isClosing())

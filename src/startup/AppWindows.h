@@ -25,9 +25,9 @@ public:
                platform::FileSystem& fs);
     ~AppWindows() override;
 
-    void loadPortal(modZIDadoza& mod) override;
+    void loadPortal(core::modZIDadoza& mod) override;
     void showPortal() override;
-    void loadSetup(modZIDadoza& mod) override;
+    void loadSetup(core::modZIDadoza& mod) override;
     void setSetupTag(const QString& tag) override;
     void showSetup() override;
 
@@ -40,7 +40,7 @@ public:
 
 private:
     // The setup screen's way back: the main window is loaded the first time, then only shown.
-    void showMainWindow(modZIDadoza& mod);
+    void showMainWindow(core::modZIDadoza& mod);
 
     platform::Dialogs& m_dialogs;
     platform::Clipboard& m_clipboard;

@@ -9,7 +9,7 @@
 
 namespace startup {
 
-Main::Main(const Platform& platform, const QString& appPath, Windows& windows)
+Main::Main(const core::Platform& platform, const QString& appPath, Windows& windows)
     : m_mod(platform, appPath), m_windows(windows)
 {
 }

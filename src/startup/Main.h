@@ -1,7 +1,7 @@
 #pragma once
 // The start-up procedure: splash, data root, exchange folders, page-address list, browser
 // version, settings, then the main window or the first-run setup screen.
-#include "startup/modZIDadoza.h"
+#include "core/modZIDadoza.h"
 
 #include <memory>
 #include <optional>
@@ -21,30 +21,30 @@ inline constexpr const char* kFirstTimeTag = "First Time";
 class Windows {
 public:
     virtual ~Windows() = default;
-    virtual void loadPortal(modZIDadoza& mod) = 0;
+    virtual void loadPortal(core::modZIDadoza& mod) = 0;
     virtual void showPortal() = 0;
-    virtual void loadSetup(modZIDadoza& mod) = 0;
+    virtual void loadSetup(core::modZIDadoza& mod) = 0;
     virtual void setSetupTag(const QString& tag) = 0;
     virtual void showSetup() = 0;
 };
 
 class Main {
 public:
-    Main(const Platform& platform, const QString& appPath, Windows& windows);
+    Main(const core::Platform& platform, const QString& appPath, Windows& windows);
     ~Main();
 
     // Runs the start-up steps. nullopt: a window is open and the program runs on its events;
     // otherwise the program ends with the returned exit status.
     std::optional<int> run();
 
-    modZIDadoza& module() { return m_mod; }
+    core::modZIDadoza& module() { return m_mod; }
     frmSplash* splash() const { return m_splash.get(); }
 
 private:
     int failStartup(const QString& what, const QString& path, const QString& reason);
     void closeSplash();
 
-    modZIDadoza m_mod;
+    core::modZIDadoza m_mod;
     Windows& m_windows;
     std::unique_ptr<frmSplash> m_splash;
 };

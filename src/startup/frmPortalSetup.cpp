@@ -7,7 +7,7 @@
 #include "platform/Steps.h"
 #include "platform/Text.h"
 #include "startup/Main.h"
-#include "startup/modZIDadoza.h"
+#include "core/modZIDadoza.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,17 +48,17 @@ QColor highlightedTextColour()
 struct FieldInfo {
     const char* key;
     const char* label;
-    QString modZIDadoza::*value;
+    QString core::modZIDadoza::*value;
     int labelLeft;
 };
 
 const FieldInfo kFields[kSetupFieldCount] = {
-    {"UserID", "DOCLINE Userid: ", &modZIDadoza::gUserID, 2640},
-    {"Password", "DOCLINE Password: ", &modZIDadoza::gPassword, 2760},
-    {"LIBID", "New DOCLINE LIBID: ", &modZIDadoza::gLIBID, 2640},
-    {"NNADays", "Default for # Days to Not Needed After Date: ", &modZIDadoza::gNNADays, 2640},
-    {"DOCLINE_HTTP", "Verify DOCLINE Addr:", &modZIDadoza::gDoclineHTTP, 2640},
-    {"DefaultRP", "Default Routing Prefix :", &modZIDadoza::gDefaultRP, 3000},
+    {"UserID", "DOCLINE Userid: ", &core::modZIDadoza::gUserID, 2640},
+    {"Password", "DOCLINE Password: ", &core::modZIDadoza::gPassword, 2760},
+    {"LIBID", "New DOCLINE LIBID: ", &core::modZIDadoza::gLIBID, 2640},
+    {"NNADays", "Default for # Days to Not Needed After Date: ", &core::modZIDadoza::gNNADays, 2640},
+    {"DOCLINE_HTTP", "Verify DOCLINE Addr:", &core::modZIDadoza::gDoclineHTTP, 2640},
+    {"DefaultRP", "Default Routing Prefix :", &core::modZIDadoza::gDefaultRP, 3000},
 };
 constexpr int kFieldLeft = 4440;
 constexpr int kFieldTops[kSetupFieldCount] = {120, 600, 1080, 1560, 2040, 2520};
@@ -106,7 +106,7 @@ QString SetupFieldTip(int index)
             "Request.   Leave Blank or enter 0 for No Default (N/A).");
     case fldDoclineHTTP:
         return QStringLiteral("This is the new DOCLINE HTTP Address.  Default is: \r\n     ")
-               + QLatin1String(kDoclineProductionAddress);
+               + QLatin1String(core::kDoclineProductionAddress);
     case fldDefaultRP:
         return QStringLiteral(
             "If You Commonly Prefix Your Requests To One Library, Enter That Library's 6-Letter "
@@ -122,7 +122,7 @@ QString PatronNumberTip()
         "sent, just the number.");
 }
 
-frmPortalSetup::frmPortalSetup(modZIDadoza& mod, std::function<void()> showMainWindow,
+frmPortalSetup::frmPortalSetup(core::modZIDadoza& mod, std::function<void()> showMainWindow,
                                QWidget* parent)
     : QWidget(parent, Qt::Window), m_mod(mod), m_showMainWindow(std::move(showMainWindow))
 {
@@ -269,7 +269,7 @@ void frmPortalSetup::frmPortalSetup_Form_Load()
 
     for (int i = 0; i < kSetupFieldCount; ++i) {
         platform::step([&] {
-            QString value = store.read(QLatin1String(kHostApp), QLatin1String(kSectionNLM),
+            QString value = store.read(QLatin1String(core::kHostApp), QLatin1String(core::kSectionNLM),
                                        SetupFieldKey(i), QString());
             if (i == fldPassword)
                 value = m_mod.platform().protector.unprotect(value);
@@ -281,13 +281,13 @@ void frmPortalSetup::frmPortalSetup_Form_Load()
     }
 
     platform::step([&] {
-        const QString stored = store.read(QLatin1String(kHostApp), QLatin1String(kSectionNLM),
+        const QString stored = store.read(QLatin1String(core::kHostApp), QLatin1String(core::kSectionNLM),
                                           QLatin1String(kPatronNumberKey), QString());
         m_sRememberedPatronNumber.clear();
         if (stored.isEmpty()) {
             m_mod.gSendPatronNumberOnly = false;
             platform::step([&] {
-                store.write(QLatin1String(kHostApp), QLatin1String(kSectionNLM),
+                store.write(QLatin1String(core::kHostApp), QLatin1String(core::kSectionNLM),
                             QLatin1String(kPatronNumberKey), QStringLiteral("False"));
             });
             chkPatronNumber->setChecked(false);
@@ -341,7 +341,7 @@ void frmPortalSetup::frmPortalSetup_txtSetup_GotFocus(int index)
     QLineEdit* box = txtSetup[index];
     setTextBoxColours(box, kCyan, kBlack);
     if (index == fldDoclineHTTP && box->text().isEmpty())
-        box->setText(QLatin1String(kDoclineProductionAddress));
+        box->setText(QLatin1String(core::kDoclineProductionAddress));
     lblTips->setText(SetupFieldTip(index));
 }
 
@@ -368,7 +368,7 @@ bool frmPortalSetup::frmPortalSetup_txtSetup_Validate(int index)
         const QString stored = index == fldPassword && !value.isEmpty()
                                    ? m_mod.platform().protector.protect(value)
                                    : value;
-        m_mod.platform().settings.write(QLatin1String(kHostApp), QLatin1String(kSectionNLM),
+        m_mod.platform().settings.write(QLatin1String(core::kHostApp), QLatin1String(core::kSectionNLM),
                                         SetupFieldKey(index), stored);
         m_mod.*kFields[index].value = value;
         setTextBoxColours(txtSetup[index], txtSetup[index]->palette().color(QPalette::Base),
@@ -425,7 +425,7 @@ bool frmPortalSetup::frmPortalSetup_chkPatronNumber_Validate()
     if (value == m_sRememberedPatronNumber)
         return true;
     try {
-        m_mod.platform().settings.write(QLatin1String(kHostApp), QLatin1String(kSectionNLM),
+        m_mod.platform().settings.write(QLatin1String(core::kHostApp), QLatin1String(core::kSectionNLM),
                                         QLatin1String(kPatronNumberKey), value);
         m_sRememberedPatronNumber = value;
     } catch (const platform::FileError& e) {

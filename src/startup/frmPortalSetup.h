@@ -12,9 +12,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace startup {
-
+namespace core {
 class modZIDadoza;
+}
+
+namespace startup {
 
 // The fields of the screen, in tab order.
 inline constexpr int kSetupFieldCount = 6;
@@ -31,7 +33,7 @@ class frmPortalSetup : public QWidget {
     Q_OBJECT
 public:
     // showMainWindow runs when a screen that has been the first-run screen closes. Loads at once.
-    frmPortalSetup(modZIDadoza& mod, std::function<void()> showMainWindow,
+    frmPortalSetup(core::modZIDadoza& mod, std::function<void()> showMainWindow,
                    QWidget* parent = nullptr);
 
     // Shows the screen without blocking: loads it anew after a close, otherwise only raises it.
@@ -93,7 +95,7 @@ private:
     void setTextBoxColours(QLineEdit* box, const QColor& background, const QColor& text);
     void setCheckBoxBackground(const QColor& background);
 
-    modZIDadoza& m_mod;
+    core::modZIDadoza& m_mod;
     std::function<void()> m_showMainWindow;
     QString m_sTag;
     bool m_bFirstTime = false;

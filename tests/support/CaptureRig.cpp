@@ -34,7 +34,7 @@ QStringList CaptureRig::exchangeFiles() const
 }
 
 void CaptureRig::save(const std::shared_ptr<dom::Document>& top, int kind,
-                      const capture::RecognitionView& recognition)
+                      const core::RecognitionView& recognition)
 {
     capture::SaveRequestPage(env, top, kind, recognition);
 }

@@ -24,10 +24,10 @@ struct CaptureRig {
     QStringList exchangeFiles() const;
 
     void save(const std::shared_ptr<dom::Document>& top, int kind,
-              const capture::RecognitionView& recognition = {});
+              const core::RecognitionView& recognition = {});
 
     PlatformRig platform;
-    startup::modZIDadoza mod;
+    core::modZIDadoza mod;
     testsupport::RecordingPortalUi ui;
     QStringList routedTexts;  // what AddRoutedPatrons received
     capture::CaptureEnv env;

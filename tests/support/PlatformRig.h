@@ -5,7 +5,7 @@
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/SodiumPasswordProtector.h"
 #include "platform/qt/IniSettingsStore.h"
-#include "startup/modZIDadoza.h"
+#include "core/modZIDadoza.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QTemporaryDir>
@@ -17,7 +17,7 @@ struct PlatformRig {
     QString configFolder() const { return dir.path() + QStringLiteral("/config"); }
     QString dataRoot() const { return dir.path() + QStringLiteral("/data/"); }
     QString machineFile() const { return dir.path() + QStringLiteral("/registry.ini"); }
-    startup::Platform platform() { return {fs, settings, protector, registry, dialogs}; }
+    core::Platform platform() { return {fs, settings, protector, registry, dialogs}; }
 
     // The bytes of a file, empty when it cannot be read.
     static QByteArray readBytes(const QString& path);

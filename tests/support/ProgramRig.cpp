@@ -1,7 +1,7 @@
 #include "support/ProgramRig.h"
 
 #include "portal/frmPortal.h"
-#include "startup/modZIDadoza.h"
+#include "core/modZIDadoza.h"
 #include "support/EngineTest.h"
 
 #include <QDir>
@@ -26,7 +26,7 @@ bool ProgramRig::prepare(const QStringList& patrons)
         m_error = standin.errorString();
         return false;
     }
-    const QStringList defaults = startup::modZIDadoza::DefaultPageList(
+    const QStringList defaults = core::modZIDadoza::DefaultPageList(
         standin.origin().toString(QUrl::StripTrailingSlash));
     QByteArray list;
     for (const QString& line : defaults)
@@ -38,7 +38,7 @@ bool ProgramRig::prepare(const QStringList& patrons)
             file += patron.toLatin1() + "\r\n";
         PlatformRig::writeBytes(rig.appFolder() + QStringLiteral("/SVPPats.txt"), file);
     }
-    rig.settings.write(startup::kHostApp, QStringLiteral("Initialization"),
+    rig.settings.write(core::kHostApp, QStringLiteral("Initialization"),
                        QStringLiteral("CDrive"), rig.dataRoot());
     return true;
 }
@@ -46,7 +46,7 @@ bool ProgramRig::prepare(const QStringList& patrons)
 void ProgramRig::writeCompleteSettings()
 {
     const auto nlm = [this](const char* key, const QString& value) {
-        rig.settings.write(startup::kHostApp, startup::kSectionNLM, QLatin1String(key), value);
+        rig.settings.write(core::kHostApp, core::kSectionNLM, QLatin1String(key), value);
     };
     nlm("UserID", QStringLiteral("DEMO1"));
     nlm("Password", rig.protector.protect(QStringLiteral("demo")));

@@ -38,7 +38,7 @@ public:
     QString url(const QString& pathAndQuery) const { return standin.url(pathAndQuery).toString(); }
     QString borrowFile(const QString& name) const;  // in DIVizera
     QString loanFile(const QString& name) const;    // in ZUVudo
-    startup::modZIDadoza& mod() { return main->module(); }
+    core::modZIDadoza& mod() { return main->module(); }
     portal::frmPortal* portal() const { return windows ? windows->portal() : nullptr; }
 
     PlatformRig rig;

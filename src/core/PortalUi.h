@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QString>
 
-namespace portal {
+namespace core {
 
 enum class Tool { NNADate, RP, SaveLocator, SaveCancel, PatronList };
 
@@ -23,4 +23,4 @@ public:
     virtual void setToolEnabled(Tool tool, bool enabled) = 0;
 };
 
-}  // namespace portal
+}  // namespace core

@@ -15,7 +15,7 @@ class Registry;
 class Dialogs;
 }
 
-namespace startup {
+namespace core {
 
 // DOCLINE's production service: scheme and host, no path.
 inline constexpr const char* kDoclineProductionAddress = "https://docline.nlm.nih.gov";
@@ -103,4 +103,4 @@ private:
     QString m_appPath;
 };
 
-}  // namespace startup
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "startup/modZIDadoza.h"
+#include "core/modZIDadoza.h"
 
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
@@ -9,7 +9,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
-namespace startup {
+namespace core {
 
 namespace {
 
@@ -265,4 +265,4 @@ QString modZIDadoza::ReadRegistryString(platform::Registry::Root root, const QSt
     return platform::decodeCp1252(value.bytes.left(qMax<qsizetype>(0, value.bytes.size() - 1)));
 }
 
-}  // namespace startup
+}  // namespace core
