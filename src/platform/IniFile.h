@@ -18,8 +18,8 @@ public:
 
     // Lines may end in CR LF, LF or a lone CR; a UTF-8 byte-order mark is not part of the first
     // line. Bytes that are not valid UTF-8 are Windows-1252. A file of plain ASCII, or one whose
-    // bytes read either way, takes the encoding decided earlier for it, else Windows-1252 for
-    // ASCII and UTF-8 for UTF-8 text.
+    // bytes read either way, takes the encoding decided earlier for it; without one, ASCII is
+    // Windows-1252 (UTF-8 after a byte-order mark) and valid UTF-8 text is UTF-8.
     static IniFile parse(const QByteArray& bytes, std::optional<Encoding> decided = std::nullopt);
     // In the encoding, byte-order mark and line-end style the file came with, so that the other
     // programs sharing it read their entries as before; nullopt when a value cannot be held in
