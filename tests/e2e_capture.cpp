@@ -99,6 +99,8 @@ private slots:
     void capturesRequestDataAsPagesLoad_data();
     void capturesRequestDataAsPagesLoad();
     void capturesBriefReceiptWithRoutedPatrons();
+    void briefReceiptNamedByTheNumberAlone_data();
+    void briefReceiptNamedByTheNumberAlone();
     void saveLocatorOnRefusedFullDisplay();
     void saveLocatorOnBuildTransaction();
     void saveCancelRecordsConfirmation();
@@ -180,6 +182,43 @@ void TestCapture::capturesBriefReceiptWithRoutedPatrons()
                  + "\r\nClick on the Request Number below to save the complete data set."
                    "  Added  Smith, Ann [3003]  To List of Patrons...");
     checkSmithAdded(p);
+}
+
+void TestCapture::briefReceiptNamedByTheNumberAlone_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QByteArray>("receipt");
+    QTest::addColumn<QString>("click");  // the report's second line
+    QTest::newRow("number followed by &nbsp;")
+        << "/docline/requests/borrow/createJournalTransaction.cfm?UI=66666666" << "62345679"
+        << QByteArray("Request 62345679 was routed to OTHRLB for Doe, Jane [1001]\r\n"
+                      "Keep this receipt for your records.")
+        << "Click on the 'Full Display' Button below to save the complete data set."
+           "[Click this box to restore a hidden Patron List.]";
+    QTest::newRow("Result: in a cell of its own")
+        << "/docline/requests/borrow/createJournalTransaction.cfm?UI=77777777" << "62345682"
+        << QByteArray("Request 62345682 was routed to OTHRLB for Roe, Richard [2002]\r\n"
+                      "Keep this receipt for your records.")
+        << "Click on the Request Number below to save the complete data set.";
+}
+
+void TestCapture::briefReceiptNamedByTheNumberAlone()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, number);
+    QFETCH(QByteArray, receipt);
+    QFETCH(QString, click);
+    ProgramRig p;
+    if (!startAndLoad(p, {page}))
+        return;
+
+    // The engine's text of the number carries a no-break space, or the tab between two cells;
+    // neither reaches the file's name.
+    const QString path = p.borrowFile(number + QStringLiteral(".txt"));
+    QCOMPARE(exchangeFiles(p), QStringList{"DIVizera/" + number + ".txt"});
+    QCOMPARE(PlatformRig::readBytes(path), receipt);
+    QCOMPARE(p.portal()->tipsText(), "Brief Request Info Saved to File:  " + path + "\r\n" + click);
 }
 
 void TestCapture::saveLocatorOnRefusedFullDisplay()

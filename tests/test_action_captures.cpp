@@ -1,5 +1,6 @@
 // Brief receipts, lending and Loansome Doc updates, cancels and Loansome Doc transfers.
 #include "capture/ExchangeFiles.h"
+#include "platform/Text.h"
 #include "platform/html/FixtureSite.h"
 #include "support/CaptureRig.h"
 
@@ -24,6 +25,7 @@ private slots:
     void cancelListRepeat();
     void cancelWithSubFrames();
     void cancelTwoMainFrames();
+    void cancelFailureStaysInView();
     void briefReceipt_data();
     void briefReceipt();
     void briefReceiptCandidates_data();
@@ -52,14 +54,26 @@ QString updateReport(const QString& lead, const QString& number, const QString& 
 const QString kLendLead = QStringLiteral("Lend Update Action Saved For Items Beginning With:  ");
 const QString kCancelLead = QStringLiteral("Cancel Recorded For Items Beginning With:  ");
 
-QByteArray cancelHeader()
+// The header of a cancel list saved today, with the month abbreviated in the given locale.
+QByteArray cancelHeader(const QLocale& monthLocale = QLocale())
 {
     const QDate today = QDate::currentDate();
-    const QString date = QLocale::system().monthName(today.month(), QLocale::ShortFormat)
+    const QString date = monthLocale.monthName(today.month(), QLocale::ShortFormat)
                          + u' ' + QString::number(today.day()) + QStringLiteral(", ")
                          + QString::number(today.year());
-    return "DOCLINE Requests Updated - " + date.toLatin1() + "\r\nRequest Number Action \r\n";
+    return "DOCLINE Requests Updated - " + platform::encodeCp1252(date).value()
+           + "\r\nRequest Number Action \r\n";
 }
+
+// The user's locale for one test; the system's again afterwards.
+struct UserLocale {
+    explicit UserLocale(const QString& name)
+    {
+        if (!name.isEmpty())
+            QLocale::setDefault(QLocale(name));
+    }
+    ~UserLocale() { QLocale::setDefault(QLocale::system()); }
+};
 
 // A cancel confirmation without sub-frames: the first div's descendant 2 holds the list, whose
 // descendants 2, 5, 8… are the items.
@@ -164,6 +178,10 @@ void TestActionCaptures::updateWithoutTableEndsTheCapture()
     rig.save(pages::frameset({FrameSpec{QStringLiteral("MAINFRAME"), nullptr, dom::kObjectRequired},
                               pages::mainOwn(valid)}),
              skCancel);
+    // A main frame whose document cannot be read ends the capture before a list layout after it.
+    const FrameSpec unreadable{QStringLiteral("MAINFRAME"), nullptr};
+    rig.save(pages::frameset({unreadable, pages::mainOwn(valid)}), skLendUpdate);
+    rig.save(pages::frameset({unreadable, pages::mainOwn(cancelListPage({"101"}))}), skCancel);
     QCOMPARE(rig.exchangeFiles(), QStringList());
 
     // A table without a number lets the walk go on to the next main frame.
@@ -174,29 +192,40 @@ void TestActionCaptures::updateWithoutTableEndsTheCapture()
 void TestActionCaptures::cancelList_data()
 {
     QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("locale");  // the user's; "": the system's
+    QTest::addColumn<QString>("monthIn");  // the locale of the header's month
     QTest::addColumn<QByteArray>("lines");
     QTest::addColumn<QString>("first");
-    QTest::newRow("three numbers")
-        << "/docline/requests/status/statuscancel.cfm?ReqNum=92345680"
-        << QByteArray("92345680 Canceled\r\n92345681 Canceled\r\n92345682 Canceled\r\n")
-        << "92345680";
+    const QString threeNumbers = "/docline/requests/status/statuscancel.cfm?ReqNum=92345680";
+    const QByteArray threeLines("92345680 Canceled\r\n92345681 Canceled\r\n92345682 Canceled\r\n");
+    QTest::newRow("three numbers") << threeNumbers << "" << "" << threeLines << "92345680";
     QTest::newRow("a trailing item that is not numeric")
-        << "/docline/requests/status/statuscancel.cfm?ReqNum=92345690"
+        << "/docline/requests/status/statuscancel.cfm?ReqNum=92345690" << "" << ""
         << QByteArray("92345690 Canceled\r\n92345691 Canceled\r\nEnd of list Canceled\r\n")
         << "92345690";
+    QTest::newRow("a month name the file can hold")
+        << threeNumbers << "fr_FR" << "fr_FR" << threeLines << "92345680";
+    // Cyrillic month names: the English abbreviation, and the record is still written.
+    QTest::newRow("a month name the file cannot hold")
+        << threeNumbers << "ru_RU" << "C" << threeLines << "92345680";
 }
 
 void TestActionCaptures::cancelList()
 {
     QFETCH(QString, url);
+    QFETCH(QString, locale);
+    QFETCH(QString, monthIn);
     QFETCH(QByteArray, lines);
     QFETCH(QString, first);
+    const UserLocale user(locale);
     CaptureRig rig;
     rig.save(load(url), skCancel);
     const QString path = rig.borrowPath(QStringLiteral("Cancel.txt"));
-    QCOMPARE(PlatformRig::readBytes(path), cancelHeader() + lines + "\r\n");
+    QCOMPARE(PlatformRig::readBytes(path),
+             cancelHeader(monthIn.isEmpty() ? QLocale() : QLocale(monthIn)) + lines + "\r\n");
     QCOMPARE(rig.ui.tips, updateReport(kCancelLead, first, path));
-    QVERIFY(QString::fromLatin1(cancelHeader())
+    QCOMPARE(rig.ui.color, QColor(Qt::black));
+    QVERIFY(QString::fromLatin1(PlatformRig::readBytes(path))
                 .contains(QRegularExpression(QStringLiteral("- \\S+ \\d{1,2}, \\d{4}\r\n"))));
 }
 
@@ -241,6 +270,23 @@ void TestActionCaptures::cancelTwoMainFrames()
     QCOMPARE(rig.ui.tips, updateReport(kCancelLead, QStringLiteral("201"), path));
 }
 
+void TestActionCaptures::cancelFailureStaysInView()
+{
+    // The first list cannot be written (a name outside the code page); the second can. The lost
+    // record stays in view, with its reason as the system gave it, above the later report.
+    CaptureRig rig;
+    rig.save(pages::frameset({pages::mainOwn(cancelListPage({"101", QStringLiteral("\u042F")})),
+                              pages::mainOwn(cancelListPage({"201"}))}),
+             skCancel);
+    const QString path = rig.borrowPath(QStringLiteral("Cancel.txt"));
+    QCOMPARE(PlatformRig::readBytes(path), "\r\n" + cancelHeader() + "201 Canceled\r\n\r\n");
+    QCOMPARE(rig.ui.tips,
+             saveFailureText(path, QStringLiteral("The text holds a character (U+042F) that "
+                                                  "Windows-1252 cannot store."))
+                 + "\r\n" + updateReport(kCancelLead, QStringLiteral("201"), path));
+    QCOMPARE(rig.ui.color, QColor(255, 0, 0));
+}
+
 void TestActionCaptures::briefReceipt_data()
 {
     QTest::addColumn<QString>("url");
@@ -254,6 +300,13 @@ void TestActionCaptures::briefReceipt_data()
         << "/docline/requests/borrow/createJournalTransaction.cfm?UI=44444444" << "62345681"
         << false;
     QTest::newRow("Resubmit") << "/docline/requests/borrow/resubmit_info.cfm" << "" << false;
+    // Neither the no-break space after the number nor the tab of the cell before it names the file.
+    QTest::newRow("number followed by &nbsp;")
+        << "/docline/requests/borrow/createJournalTransaction.cfm?UI=66666666" << "62345679"
+        << false;
+    QTest::newRow("Result: in a cell of its own")
+        << "/docline/requests/borrow/createJournalTransaction.cfm?UI=77777777" << "62345682"
+        << true;
 }
 
 void TestActionCaptures::briefReceipt()
@@ -293,6 +346,9 @@ void TestActionCaptures::briefReceiptCandidates_data()
     QTest::newRow("fourth row blank: fifth row") << "" << " " << "789" << "789";
     QTest::newRow("candidate starting with a blank") << " 123" << "456" << "" << "";
     QTest::newRow("not numeric") << "Pending" << "456" << "" << "";
+    QTest::newRow("number and a no-break space") << "62345679\u00A0" << "" << "" << "62345679";
+    QTest::newRow("number and a line end") << "62345679\n" << "" << "" << "62345679";
+    QTest::newRow("number and a tab") << "62345679\t" << "" << "" << "62345679";
 }
 
 void TestActionCaptures::briefReceiptCandidates()

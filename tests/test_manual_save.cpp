@@ -130,6 +130,13 @@ void TestManualSave::briefRequestPage_data()
     QTest::newRow("Result: in small letters, then a numeric line")
         << "DOCLINE Request - Journal\r\nresult: 111 x\r\n62345679 routed to OTHRLB\r\n"
         << "62345679" << false;
+    // White space that is not a blank stays out of the file's name.
+    QTest::newRow("Result: and the number in cells of their own")
+        << "DOCLINE Request - Journal\r\nResult:\t62345678 Request created\r\n" << "62345678"
+        << true;
+    QTest::newRow("number followed by a no-break space")
+        << "DOCLINE Request - Journal\r\n62345679\u00A0 routed to OTHRLB\r\n" << "62345679"
+        << false;
 }
 
 void TestManualSave::briefRequestPage()
@@ -143,6 +150,7 @@ void TestManualSave::briefRequestPage()
     Button b(text);
     SaveLocatorClicked(rig.env, b.browser, b.clipboard);
     QCOMPARE(PlatformRig::readBytes(path), text.toLatin1());
+    QCOMPARE(rig.exchangeFiles(), QStringList{"DIVizera/" + number + ".txt"});
     QCOMPARE(rig.ui.tips,
              QStringLiteral("Brief Request Info Saved to File:  ") + path + QStringLiteral("\r\n")
                  + (result ? QStringLiteral("Click on the Request Number below to save the "

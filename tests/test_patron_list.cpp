@@ -1,4 +1,5 @@
 // The patron list: its file "SVPPats.txt" in a temporary program folder, a real list widget.
+#include "platform/Text.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "portal/PatronList.h"
 #include "support/RecordingPortalUi.h"
@@ -41,6 +42,8 @@ private slots:
     void cleanup();
 
     void loadsSortedIgnoringCase();
+    void listBoxOrder_data();
+    void listBoxOrder();
     void loadsEveryLineOfALargeFile();
     void missingFileLeavesListEmpty();
     void routedPatrons_data();
@@ -48,7 +51,8 @@ private slots:
     void routedPatronWithoutFileGoesToListOnly();
     void appendStartsNewLineAfterUnterminatedLastLine_data();
     void appendStartsNewLineAfterUnterminatedLastLine();
-    void appendThatCannotBeEncodedWritesNothing();
+    void appendStoresWhatTheCodePageCannotHold();
+    void routedPatronOutsideCodePageKeptOnce();
     void selectedForFill_data();
     void selectedForFill();
     void selectionChangeShowsHowToUseList();
@@ -95,6 +99,43 @@ void TestPatronList::loadsSortedIgnoringCase()
     m_patrons->addSorted(QStringLiteral("zed"));
     QCOMPARE(entries(*m_list), (QStringList{"", "alan [3]", "Alice [1]", "BEN", "bob [2]",
                                             "Carl [4]", "zed", "Zoe"}));
+}
+
+void TestPatronList::listBoxOrder_data()
+{
+    QTest::addColumn<QString>("locale");  // the user's; "": the system's (C here)
+    QTest::addColumn<QStringList>("sorted");
+    const QStringList names{"\u00C5berg, Ha", "Mueller, Bo", "M\u00FCller, Cy", "Mz, Al", "Oakley",
+                            "O'Neil", "smith, Zoe", "Smithers, Bo", "Zimmer"};
+    QTest::newRow("no language: alphabetical") << "" << names;
+    QTest::newRow("English") << "en_US" << names;
+    // The user's language decides: in Swedish the A with a ring comes after Z.
+    QStringList swedish = names.mid(1);
+    swedish << names.first();
+    QTest::newRow("Swedish") << "sv_SE" << swedish;
+}
+
+void TestPatronList::listBoxOrder()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, sorted);
+    if (!locale.isEmpty())
+        QLocale::setDefault(QLocale(locale));
+    QListWidget loaded;
+    QListWidget added;
+    portal::PatronList fromFile(loaded, m_fs, m_path, m_ui);
+    portal::PatronList oneByOne(added, m_fs, m_path, m_ui);
+    QLocale::setDefault(QLocale::system());
+
+    QStringList shuffled = sorted;
+    std::reverse(shuffled.begin(), shuffled.end());
+    std::rotate(shuffled.begin(), shuffled.begin() + 4, shuffled.end());
+    writeBytes(m_path, platform::encodeCp1252(shuffled.join("\r\n")).value());
+    fromFile.LoadPatronList();
+    QCOMPARE(entries(loaded), sorted);
+    for (const QString& name : shuffled)
+        oneByOne.addSorted(name);
+    QCOMPARE(entries(added), sorted);
 }
 
 void TestPatronList::loadsEveryLineOfALargeFile()
@@ -208,11 +249,32 @@ void TestPatronList::appendStartsNewLineAfterUnterminatedLastLine()
     QCOMPARE(readBytes(m_path), after);
 }
 
-void TestPatronList::appendThatCannotBeEncodedWritesNothing()
+void TestPatronList::appendStoresWhatTheCodePageCannotHold()
 {
-    writeBytes(m_path, "Doe, Jo");
-    m_patrons->AppendPatronToFile(QStringLiteral("Nguy\u1EC5n, An"));  // not in Windows-1252
-    QCOMPARE(readBytes(m_path), QByteArray("Doe, Jo"));
+    // Stored as the system's single-byte conversion stores it, never dropped.
+    writeBytes(m_path, "Doe, Jo\r\n");
+    m_patrons->AppendPatronToFile(QStringLiteral("Nguy\u1EC5n, An"));
+    QCOMPARE(readBytes(m_path), QByteArray("Doe, Jo\r\nNguy\xEAn, An\r\n"));
+}
+
+void TestPatronList::routedPatronOutsideCodePageKeptOnce()
+{
+    writeBytes(m_path, "Smith, Ann [1]\r\n");
+    m_patrons->LoadPatronList();
+    const QString receipt =
+        QStringLiteral("Request 123 was routed to OTHRLB for Dvo\u0159\u00E1k, Jan [9]\r\n");
+    m_patrons->AddRoutedPatrons(receipt);
+    QVERIFY(m_ui.tips.endsWith(kAdded.arg(QStringLiteral("Dvo\u0159\u00E1k, Jan [9]"))));
+    QCOMPARE(readBytes(m_path), QByteArray("Smith, Ann [1]\r\nDvor\xE1k, Jan [9]\r\n"));
+
+    // At the next start the stored form is known, so the same receipt adds nothing.
+    QListWidget list;
+    portal::PatronList next(list, m_fs, m_path, m_ui);
+    next.LoadPatronList();
+    QCOMPARE(entries(list), (QStringList{QStringLiteral("Dvor\u00E1k, Jan [9]"), "Smith, Ann [1]"}));
+    next.AddRoutedPatrons(receipt);
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(readBytes(m_path), QByteArray("Smith, Ann [1]\r\nDvor\xE1k, Jan [9]\r\n"));
 }
 
 void TestPatronList::selectedForFill_data()

@@ -19,6 +19,8 @@ private slots:
     void cp1252RoundTrip();
     void cp1252Unencodable_data();
     void cp1252Unencodable();
+    void cp1252BestFit_data();
+    void cp1252BestFit();
     void alphaNumeric_data();
     void alphaNumeric();
 
@@ -79,15 +81,17 @@ void TestPlatform::numeric()
 
 void TestPlatform::cp1252RoundTrip()
 {
+    // Every byte survives decode then encode, the five the code page leaves undefined included.
     QByteArray all;
-    for (int b = 0; b < 256; ++b) {
-        if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D)
-            all.append(char(b));
-    }
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
     const QString text = platform::decodeCp1252(all);
-    QCOMPARE(text.at(0x80), QChar(0x20AC));                       // €
-    QCOMPARE(text.indexOf(QChar(0x0178)), qsizetype(0x9F - 5));  // Ÿ
-    QCOMPARE(text.indexOf(QChar(0x00FF)), qsizetype(0xFF - 5));  // ÿ
+    QCOMPARE(text.size(), 256);
+    QCOMPARE(text.at(0x80), QChar(0x20AC));  // €
+    QCOMPARE(text.at(0x9F), QChar(0x0178));  // Ÿ
+    QCOMPARE(text.at(0xFF), QChar(0x00FF));  // ÿ
+    for (int undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        QCOMPARE(text.at(undefined), QChar(undefined));
     QCOMPARE(platform::encodeCp1252(text).value(), all);
 }
 
@@ -96,7 +100,7 @@ void TestPlatform::cp1252Unencodable_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("cyrillic") << QStringLiteral("ab\u0416");
     QTest::newRow("snowman") << QStringLiteral("\u2603");
-    QTest::newRow("undefined code 0x81") << QStringLiteral("\u0081");
+    QTest::newRow("C1 control the code page gives to the euro") << QStringLiteral("\u0080");
     QTest::newRow("emoji") << QStringLiteral("x\U0001F600");
 }
 
@@ -104,6 +108,29 @@ void TestPlatform::cp1252Unencodable()
 {
     QFETCH(QString, text);
     QVERIFY(!platform::encodeCp1252(text).has_value());
+}
+
+void TestPlatform::cp1252BestFit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("held as it is") << QStringLiteral("M\u00FCller \u20AC\u0081") << "M\u00FCller \u20AC\u0081";
+    QTest::newRow("accent dropped") << QStringLiteral("Dvo\u0159\u00E1k, Jan [9]")
+                                    << QStringLiteral("Dvor\u00E1k, Jan [9]");
+    QTest::newRow("one of two accents kept") << QStringLiteral("Nguy\u1EC5n")
+                                             << QStringLiteral("Nguy\u00EAn");
+    QTest::newRow("letter with a stroke") << QStringLiteral("\u0141\u00F3d\u017A")
+                                          << QStringLiteral("L\u00F3dz");
+    QTest::newRow("ligature and full-width letter") << QStringLiteral("\uFB01\uFF21") << "fiA";
+    QTest::newRow("no nearer character") << QStringLiteral("\u0416x\U0001F600") << "?x?";
+}
+
+void TestPlatform::cp1252BestFit()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    QCOMPARE(platform::bestFitCp1252(text), stored);
+    QVERIFY(platform::encodeCp1252(stored).has_value());
 }
 
 void TestPlatform::alphaNumeric_data()
@@ -185,11 +212,12 @@ void TestPlatform::unencodableWriteLeavesFileUnchanged()
     const auto writer = rig.fs.openForWriting(path, FileSystem::WriteMode::Append);
     writer->write("ok ");
     try {
-        writer->writeLine(QStringLiteral("Smith \u0416ukov"));
+        writer->writeLine(QStringLiteral("Smith \u042Fkov"));
         QFAIL("the write did not fail");
     } catch (const FileError& e) {
         QCOMPARE(e.path(), path);
-        QVERIFY2(e.reason().contains("U+0416"), qPrintable(e.reason()));
+        QCOMPARE(e.reason(), QStringLiteral("The text holds a character (U+042F) that "
+                                            "Windows-1252 cannot store."));
     }
     writer->close();
     QCOMPARE(PlatformRig::readBytes(path), QByteArray("before\r\nok "));

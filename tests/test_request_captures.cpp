@@ -26,9 +26,11 @@ private slots:
     void refusedFrame();
     void refusedFrameAfterMainFrame();
     void otherUnreadableFramePassedOver();
+    void workingPageWithoutTables_data();
     void workingPageWithoutTables();
     void textOutsideCodePageCleaned();
     void failedWriteReportedInRed();
+    void failedSaveStaysInViewAfterLaterSaves();
 
 private:
     html::FixtureSite m_site{QStringLiteral(ZID_STANDIN_PAGES),
@@ -312,15 +314,44 @@ void TestRequestCaptures::otherUnreadableFramePassedOver()
     QCOMPARE(receipt.loanFile(QStringLiteral("SVPLData.txt")), pages::tablesRecord(*working));
 }
 
+void TestRequestCaptures::workingPageWithoutTables_data()
+{
+    QTest::addColumn<QString>("url");  // "": an error page in the main frame's sub-frame
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("offersSaveLocator");
+    QTest::newRow("full display, error page") << "" << 1 << true;
+    QTest::newRow("full display whose sub-frame is another site's")
+        << "/docline/requests/status/statusFrame.cfm?DOCID=32345691" << 1 << true;
+    QTest::newRow("request receipt, error page") << "" << 4 << false;
+}
+
 void TestRequestCaptures::workingPageWithoutTables()
 {
+    QFETCH(QString, url);
+    QFETCH(int, kind);
+    QFETCH(bool, offersSaveLocator);
     CaptureRig rig;
-    pages::Page p = pages::page();
-    p.add(QStringLiteral("p"), nullptr, QStringLiteral("An error occurred."));
-    rig.save(pages::frameset({pages::mainWithSub(p.doc)}), skFullRequest, {true, QString()});
+    rig.ui.visible[core::Tool::SaveLocator] = false;
+    rig.ui.enabled[core::Tool::SaveLocator] = false;
+    std::shared_ptr<dom::Document> top;
+    if (url.isEmpty()) {
+        pages::Page p = pages::page();
+        p.add(QStringLiteral("p"), nullptr, QStringLiteral("An error occurred."));
+        top = pages::frameset({pages::mainWithSub(p.doc)});
+    } else {
+        top = m_site.load(url);
+    }
+    rig.save(top, kind, {true, QString()});
+    // Nothing was saved, and the report says so instead of naming an empty number and path.
     QCOMPARE(rig.exchangeFiles(), QStringList());
-    QCOMPARE(rig.ui.tips,
-             QStringLiteral("Full Request Info for Requests Beginning with Number:   Saved to:  "));
+    QCOMPARE(rig.ui.color, QColor(255, 0, 0));
+    QString tips = QStringLiteral("Nothing Saved: No Request Data Could Be Read on This Page.");
+    if (offersSaveLocator)
+        tips += QStringLiteral("  Click on the 'Save Locator' Button below to force a Save.");
+    QCOMPARE(rig.ui.tips, tips);
+    QCOMPARE(rig.ui.toolVisible(core::Tool::SaveLocator), offersSaveLocator);
+    QCOMPARE(rig.ui.toolEnabled(core::Tool::SaveLocator), offersSaveLocator);
+    QCOMPARE(rig.platform.dialogs.boxes.size(), 0);
 }
 
 void TestRequestCaptures::textOutsideCodePageCleaned()
@@ -346,6 +377,27 @@ void TestRequestCaptures::failedWriteReportedInRed()
     QCOMPARE(rig.ui.color, QColor(255, 0, 0));
     QVERIFY2(rig.ui.tips.startsWith(saveFailureText(path, QString())), qPrintable(rig.ui.tips));
     QVERIFY(rig.ui.tips.contains(QLatin1String("directory")));
+}
+
+void TestRequestCaptures::failedSaveStaysInViewAfterLaterSaves()
+{
+    // The first main frame's record cannot be written; the second's can. The later report does
+    // not hide the lost record.
+    CaptureRig rig;
+    const QString partial = rig.loanPath(QStringLiteral("PartialRecs.txt"));
+    QVERIFY(QDir().mkpath(partial));
+    const auto lost = requestPage(QStringLiteral("*1234A678* a"), QString());
+    const auto kept = requestPage(QStringLiteral("*22222222* b"), QString());
+    rig.save(pages::frameset({pages::mainOwn(lost), pages::mainOwn(kept)}), skRequestReceipt);
+    const QString path = rig.loanPath(QStringLiteral("SVPLData.txt"));
+    QCOMPARE(rig.loanFile(QStringLiteral("SVPLData.txt")), pages::tablesRecord(*kept));
+    QCOMPARE(rig.ui.color, QColor(255, 0, 0));
+    const QStringList lines = rig.ui.tips.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(0).startsWith(saveFailureText(partial, QString())), qPrintable(lines.at(0)));
+    QCOMPARE(lines.at(1), QStringLiteral("Request Info for Incoming Requests Beginning with # "
+                                         "22222222")
+                              + saved(path));
 }
 
 QTEST_GUILESS_MAIN(TestRequestCaptures)

@@ -25,6 +25,8 @@ private slots:
     void lookupIgnoresCaseAndKeepsValues();
     void readsCrLfFileAndKeepsItsStyle();
     void windows1252FileKeepsItsEncoding();
+    void fileEncoding_data();
+    void fileEncoding();
     void removeDeletesOnlyTheEntry();
     void lineBreakValueIsRefused();
 
@@ -116,6 +118,71 @@ void TestSettings::windows1252FileKeepsItsEncoding()
     const QByteArray before = PlatformRig::readBytes(path);
     QVERIFY_THROWS_EXCEPTION(FileError, setNlm(rig, "UserID", QStringLiteral("\u0416")));
     QCOMPARE(PlatformRig::readBytes(path), before);
+}
+
+void TestSettings::fileEncoding_data()
+{
+    QTest::addColumn<QByteArray>("before");  // null: no file
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");  // null: the entry is removed
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("readKey");  // a "section/key" that then reads as readValue
+    QTest::addColumn<QString>("readValue");
+
+    const QString mueller = QStringLiteral("M\u00FCller");
+    // Solvenna's own Location holding the five bytes Windows-1252 leaves undefined.
+    const QByteArray undefined("[Database]\r\nLocation=C:\\S\x81\x8D\x8F\x90\x9D\\S.mdb\r\n");
+    QTest::newRow("bytes the code page leaves undefined")
+        << undefined << "NLM" << "SendPatronNumberOnly" << "False"
+        << undefined + "\r\n[NLM]\r\nSendPatronNumberOnly=False\r\n" << "Database/Location"
+        << QStringLiteral("C:\\S\u0081\u008D\u008F\u0090\u009D\\S.mdb");
+    QTest::newRow("ASCII file: Windows-1252")
+        << QByteArray("[NLM]\nUserID=LIB1\n") << "NLM" << "UserID" << mueller
+        << QByteArray("[NLM]\nUserID=M\xFCller\n") << "NLM/UserID" << mueller;
+    QTest::newRow("new file: Windows-1252")
+        << QByteArray() << "NLM" << "UserID" << mueller << QByteArray("[NLM]\nUserID=M\xFCller\n")
+        << "NLM/UserID" << mueller;
+    QTest::newRow("UTF-8 file stays UTF-8")
+        << QByteArray("[Database]\nLocation=/srv/jos\xC3\xA9/S.mdb\n") << "NLM" << "UserID"
+        << mueller
+        << QByteArray("[Database]\nLocation=/srv/jos\xC3\xA9/S.mdb\n\n[NLM]\nUserID=M\xC3\xBCller\n")
+        << "Database/Location" << QStringLiteral("/srv/jos\u00E9/S.mdb");
+    QTest::newRow("byte-order mark before Windows-1252")
+        << QByteArray("\xEF\xBB\xBF[Initialization]\r\nCDrive=/srv/jos\xE9/\r\n") << "Initialization"
+        << "CDrive" << QStringLiteral("/srv/ren\u00E9/")
+        << QByteArray("\xEF\xBB\xBF[Initialization]\r\nCDrive=/srv/ren\xE9/\r\n")
+        << "Initialization/CDrive" << QStringLiteral("/srv/ren\u00E9/");
+    // Once the only bytes that are not UTF-8 are gone, the rest still reads as Windows-1252.
+    QTest::newRow("encoding kept when its only sign is removed")
+        << QByteArray("[Database]\nLocation=/srv/jos\xE9/S.mdb\n[NLM]\nUserID=\xC3\xBC\n")
+        << "Database" << "Location" << QString()
+        << QByteArray("[Database]\n[NLM]\nUserID=\xC3\xBC\n") << "NLM/UserID"
+        << QStringLiteral("\u00C3\u00BC");
+}
+
+void TestSettings::fileEncoding()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, readKey);
+    QFETCH(QString, readValue);
+    PlatformRig rig;
+    const QString path = rig.settings.filePath(kSolvenna);
+    if (!before.isNull())
+        PlatformRig::writeBytes(path, before);
+    if (value.isNull())
+        rig.settings.remove(kSolvenna, section, key);
+    else
+        rig.settings.write(kSolvenna, section, key, value);
+    QCOMPARE(PlatformRig::readBytes(path), after);
+    const QStringList read = readKey.split(u'/');
+    QCOMPARE(rig.settings.read(kSolvenna, read.at(0), read.at(1)), readValue);
+    if (!value.isNull())
+        QCOMPARE(rig.settings.read(kSolvenna, section, key), value);
 }
 
 void TestSettings::removeDeletesOnlyTheEntry()

@@ -41,17 +41,17 @@ QString firstNumericRow(const dom::ElementList& tables, bool labelRule)
     return QString();
 }
 
-void showActionSave(CaptureEnv& env, ExchangeSave& save, const QString& lead,
+void showActionSave(WalkReports& reports, ExchangeSave& save, const QString& lead,
                     const QString& number)
 {
     save.close();
-    reportSave(env.ui, save, actionReport(lead, number, save.path()));
+    reports.save(save, actionReport(lead, number, save.path()));
 }
 
 const QString kCancelLead = QStringLiteral("Cancel Recorded For Items Beginning With:  ");
 
 // The table layout of a cancel confirmation; answers whether the walk goes on.
-Walk cancelTable(CaptureEnv& env, const dom::Document* page)
+Walk cancelTable(CaptureEnv& env, WalkReports& reports, const dom::Document* page)
 {
     const dom::ElementList tables = elementsByTag(page, kTable);
     QString tableText;
@@ -61,14 +61,25 @@ Walk cancelTable(CaptureEnv& env, const dom::Document* page)
         ExchangeSave save(env.fs, env.mod, ExchangeFile::Cancel);
         save.write(tableText);
         save.writeLineEnd();
-        showActionSave(env, save, kCancelLead, number);
+        showActionSave(reports, save, kCancelLead, number);
         return Walk::Stop;
     }
     return tableText.isEmpty() ? Walk::Stop : Walk::Continue;
 }
 
+// The date of a cancel list's header, as "Aug 18, 2010": the month's abbreviation in the
+// user's language when Cancel.txt can hold it, else in English, so that the record is written.
+QString cancelDate(const QDate& date)
+{
+    QString month = QLocale().monthName(date.month(), QLocale::ShortFormat);
+    if (!platform::encodeCp1252(month))
+        month = QLocale::c().monthName(date.month(), QLocale::ShortFormat);
+    return month + u' ' + QString::number(date.day()) + QStringLiteral(", ")
+           + QString::number(date.year());
+}
+
 // The list layout: every third descendant of the list element, from the third on.
-void cancelList(CaptureEnv& env, const dom::Document* page)
+void cancelList(CaptureEnv& env, WalkReports& reports, const dom::Document* page)
 {
     dom::ElementList items;
     platform::step([&] { items = elementsByTag(page, kDiv).item(0)->all().item(2)->all(); });
@@ -77,8 +88,7 @@ void cancelList(CaptureEnv& env, const dom::Document* page)
     if (!platform::isNumeric(first))
         return;
 
-    const QString date = QLocale::system().toString(QDate::currentDate(),
-                                                     QStringLiteral("MMM d, yyyy"));
+    const QString date = cancelDate(QDate::currentDate());
     QString list = QStringLiteral("DOCLINE Requests Updated - ") + date + kLineEnd
                    + QStringLiteral("Request Number Action ") + kLineEnd;
     QString previous;
@@ -97,7 +107,7 @@ void cancelList(CaptureEnv& env, const dom::Document* page)
     ExchangeSave save(env.fs, env.mod, ExchangeFile::Cancel);
     save.write(list);
     save.writeLineEnd();
-    showActionSave(env, save, kCancelLead, first);
+    showActionSave(reports, save, kCancelLead, first);
 }
 
 void refusedBriefFrame(CaptureEnv& env)
@@ -122,6 +132,7 @@ void refusedBriefFrame(CaptureEnv& env)
 void captureUpdate(CaptureEnv& env, const dom::Document& top, SaveKind kind)
 {
     const bool lending = kind == skLendUpdate;
+    WalkReports reports(env.ui);
     FindMainFrame(
         top,
         [&](dom::Frame& mainFrame) {
@@ -135,7 +146,7 @@ void captureUpdate(CaptureEnv& env, const dom::Document& top, SaveKind kind)
                 ExchangeSave save(env.fs, env.mod,
                                   lending ? ExchangeFile::LendUpdate : ExchangeFile::LDXUpdate);
                 save.write(tableText);
-                showActionSave(env, save,
+                showActionSave(reports, save,
                                lending
                                    ? QStringLiteral("Lend Update Action Saved For Items Beginning "
                                                     "With:  ")
@@ -150,13 +161,17 @@ void captureUpdate(CaptureEnv& env, const dom::Document& top, SaveKind kind)
 
 void captureCancel(CaptureEnv& env, const dom::Document& top)
 {
+    WalkReports reports(env.ui);
     FindMainFrame(
         top,
         [&](dom::Frame& mainFrame) {
             const WorkingPage page = workingPage(mainFrame);
+            // A main frame that cannot be read ends the capture, as an unreadable table does.
+            if (!page.document)
+                return Walk::Stop;
             if (page.hasSubFrames)
-                return cancelTable(env, page.document.get());
-            cancelList(env, page.document.get());
+                return cancelTable(env, reports, page.document.get());
+            cancelList(env, reports, page.document.get());
             return Walk::Continue;
         },
         [](quint32) { return Walk::Continue; });
@@ -164,6 +179,7 @@ void captureCancel(CaptureEnv& env, const dom::Document& top)
 
 void captureBriefReceipt(CaptureEnv& env, const dom::Document& top)
 {
+    WalkReports reports(env.ui);
     FindMainFrame(
         top,
         [&](dom::Frame& mainFrame) {
@@ -194,11 +210,11 @@ void captureBriefReceipt(CaptureEnv& env, const dom::Document& top)
             if (blank >= 0)
                 candidate.truncate(blank);
 
-            if (platform::isNumeric(candidate)) {
+            if (!fileRequestNumber(candidate).isEmpty()) {
                 ExchangeSave save(env.fs, env.mod, ExchangeFile::BriefReceipt, candidate);
                 save.writeSafe(receipt);
                 save.close();
-                reportSave(env.ui, save,
+                reports.save(save,
                            QStringLiteral("Brief Request Info Saved to File:  ") + save.path()
                                + kLineEnd
                                + (result ? QStringLiteral("Click on the Request Number below to "

@@ -39,6 +39,19 @@ const ExchangeFileSpec& exchangeFileSpec(ExchangeFile file)
     Q_UNREACHABLE();
 }
 
+QString fileRequestNumber(const QString& requestNumber)
+{
+    const QString number = requestNumber.trimmed();
+    if (!platform::isNumeric(number))
+        return QString();
+    for (QChar c : number) {
+        if (c.isSpace() || c.category() == QChar::Other_Control
+            || c.category() == QChar::Other_Format || c == u'/')
+            return QString();
+    }
+    return number;
+}
+
 QString exchangePath(const core::modZIDadoza& mod, ExchangeFile file,
                      const QString& requestNumber)
 {
@@ -46,7 +59,7 @@ QString exchangePath(const core::modZIDadoza& mod, ExchangeFile file,
     const QString& folder = spec.folder == ExchangeFolder::Borrow ? mod.gBorrowFolder
                                                                   : mod.gLoanFolder;
     const QString name = spec.name ? QString::fromLatin1(spec.name)
-                                   : requestNumber + QStringLiteral(".txt");
+                                   : fileRequestNumber(requestNumber) + QStringLiteral(".txt");
     return folder + name;
 }
 
@@ -56,8 +69,7 @@ std::unique_ptr<platform::TextWriter> openExchangeFile(platform::FileSystem& fs,
                                                        const QString& requestNumber)
 {
     const QString path = exchangePath(mod, file, requestNumber);
-    if (file == ExchangeFile::BriefReceipt
-        && (!platform::isNumeric(requestNumber) || requestNumber.contains(u'/')))
+    if (!exchangeFileSpec(file).name && fileRequestNumber(requestNumber).isEmpty())
         throw FileError(path, QStringLiteral("The request number cannot name a file."));
     return fs.openForWriting(path, exchangeFileSpec(file).mode);
 }
@@ -173,12 +185,24 @@ void reportSaveFailure(core::PortalUi& ui, const QString& path, const QString& r
     ui.setTipsText(saveFailureText(path, reason));
 }
 
-void reportSave(core::PortalUi& ui, const ExchangeSave& save, const QString& report)
+void WalkReports::save(const ExchangeSave& save, const QString& report)
 {
     if (save.failed())
-        reportSaveFailure(ui, save.path(), save.failure());
+        failure(saveFailureText(save.path(), save.failure()));
     else
-        ui.setTipsText(report);
+        show(report);
+}
+
+void WalkReports::show(const QString& text)
+{
+    m_ui.setTipsText(m_failures + text);
+}
+
+void WalkReports::failure(const QString& text)
+{
+    m_ui.setTipsColor(QColor(255, 0, 0));
+    show(text);
+    m_failures += text + kLineEnd;
 }
 
 }  // namespace capture

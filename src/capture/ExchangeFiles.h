@@ -40,8 +40,13 @@ struct ExchangeFileSpec {
 
 const ExchangeFileSpec& exchangeFileSpec(ExchangeFile file);
 
+// The request number as it names a file: a numeric number without the white space around it
+// (a no-break space, a line end, a tab from the cell before); empty when the text cannot name a
+// file (not numeric, or white space, a control character or a path separator within it).
+QString fileRequestNumber(const QString& requestNumber);
+
 // Folder and file name, exactly as the file is opened and reported. requestNumber names the
-// brief-receipt file; callers hand only numeric numbers, which hold no path separator.
+// brief-receipt file, through fileRequestNumber.
 QString exchangePath(const core::modZIDadoza& mod, ExchangeFile file,
                      const QString& requestNumber = QString());
 
@@ -93,7 +98,23 @@ private:
 // The red report of a save that did not reach its file.
 QString saveFailureText(const QString& path, const QString& reason);
 void reportSaveFailure(core::PortalUi& ui, const QString& path, const QString& reason);
-// A report of a save: the report itself, or the failure when the save did not reach its file.
-void reportSave(core::PortalUi& ui, const ExchangeSave& save, const QString& report);
+
+// The reports of one capture's walk over the main frames. Each report replaces the text of
+// lblTips, but what the walk failed to save stays in view, in red, above every later report of
+// the same walk: a later frame's success never hides a lost record.
+class WalkReports {
+public:
+    explicit WalkReports(core::PortalUi& ui) : m_ui(ui) {}
+    // The report of a save, or its failure when the save did not reach its file.
+    void save(const ExchangeSave& save, const QString& report);
+    // A report that names no failure.
+    void show(const QString& text);
+    // A failure of the walk: shown in red, and kept above the reports that follow.
+    void failure(const QString& text);
+
+private:
+    core::PortalUi& m_ui;
+    QString m_failures;  // each followed by a line end
+};
 
 }  // namespace capture

@@ -86,7 +86,7 @@ void runButton(core::PortalUi& ui, const QString& failureMessage, F&& handler)
 void saveBriefPage(CaptureEnv& env, const QString& pageText)
 {
     const BriefNumber brief = findBriefNumber(pageText);
-    const bool numeric = platform::isNumeric(brief.number);
+    const bool numeric = !fileRequestNumber(brief.number).isEmpty();
     ExchangeSave save(env.fs, env.mod,
                       numeric ? ExchangeFile::BriefReceipt : ExchangeFile::BriefNoNumber,
                       numeric ? brief.number : QString(), OnFailure::Stop);

@@ -65,9 +65,23 @@ QString reportText(SaveKind kind, bool borrowView, const QString& number, const 
     }
 }
 
+// A working page without tables (none there, or none that may be read): nothing is saved, and
+// the report says so instead of naming an empty number and path. A full request display can
+// still be saved as text.
+void reportNothingSaved(CaptureEnv& env, WalkReports& reports, SaveKind kind)
+{
+    QString text = QStringLiteral("Nothing Saved: No Request Data Could Be Read on This Page.");
+    if (kind == skFullRequest) {
+        env.ui.setToolVisible(core::Tool::SaveLocator, true);
+        env.ui.setToolEnabled(core::Tool::SaveLocator, true);
+        text += QStringLiteral("  Click on the 'Save Locator' Button below to force a Save.");
+    }
+    reports.failure(text);
+}
+
 // Every table of the working page into one file, each between two line ends.
-void saveWorkingPage(CaptureEnv& env, const dom::Document* page, SaveKind kind,
-                     const RecognitionView& recognition)
+void saveWorkingPage(CaptureEnv& env, WalkReports& reports, const dom::Document* page,
+                     SaveKind kind, const RecognitionView& recognition)
 {
     const dom::ElementList tables = elementsByTag(page, QStringLiteral("TABLE"));
     const int count = tables.length();
@@ -88,21 +102,20 @@ void saveWorkingPage(CaptureEnv& env, const dom::Document* page, SaveKind kind,
         save->writeSafe(text);
         save->writeLineEnd();
     }
-    const QString report = reportText(kind, recognition.borrowView, number, path);
-    if (save) {
-        save->close();
-        reportSave(env.ui, *save, report);
-    } else {
-        env.ui.setTipsText(report);
+    if (!save) {
+        reportNothingSaved(env, reports, kind);
+        return;
     }
+    save->close();
+    reports.save(*save, reportText(kind, recognition.borrowView, number, path));
 }
 
 // A full request page that DOCLINE will not let us read.
-void reportRefusedAccess(CaptureEnv& env, const RecognitionView& recognition)
+void reportRefusedAccess(CaptureEnv& env, WalkReports& reports, const RecognitionView& recognition)
 {
     if (!recognition.transferReqNum.isEmpty()) {
-        env.ui.setTipsText(QStringLiteral("Transfer Library for ") + recognition.transferReqNum
-                           + QStringLiteral(" has been saved."));
+        reports.show(QStringLiteral("Transfer Library for ") + recognition.transferReqNum
+                     + QStringLiteral(" has been saved."));
         return;
     }
     env.ui.setToolVisible(core::Tool::SaveLocator, true);
@@ -121,22 +134,23 @@ void reportRefusedAccess(CaptureEnv& env, const RecognitionView& recognition)
 void captureRequestData(CaptureEnv& env, const dom::Document& top, SaveKind kind,
                         const RecognitionView& recognition)
 {
+    WalkReports reports(env.ui);
     FindMainFrame(
         top,
         [&](dom::Frame& mainFrame) {
             const WorkingPage page = workingPage(mainFrame);
             if (page.hasSubFrames) {
-                saveWorkingPage(env, page.document.get(), kind, recognition);
+                saveWorkingPage(env, reports, page.document.get(), kind, recognition);
                 return Walk::Stop;
             }
             // A Loansome Doc receipt is only ever read from a sub-frame.
             if (kind != skLDXReceipt)
-                saveWorkingPage(env, page.document.get(), kind, recognition);
+                saveWorkingPage(env, reports, page.document.get(), kind, recognition);
             return Walk::Continue;
         },
         [&](quint32 code) {
             if (kind == skFullRequest && code == dom::kAccessDenied) {
-                reportRefusedAccess(env, recognition);
+                reportRefusedAccess(env, reports, recognition);
                 return Walk::Stop;
             }
             return Walk::Continue;

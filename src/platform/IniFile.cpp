@@ -4,6 +4,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -25,17 +27,25 @@ bool isComment(const QString& line)
 
 }  // namespace
 
-IniFile IniFile::parse(const QByteArray& bytes)
+IniFile IniFile::parse(const QByteArray& bytes, std::optional<Encoding> decided)
 {
     IniFile ini;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        text = decodeCp1252(bytes);
-        ini.m_cp1252 = true;
-    }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    static const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+    ini.m_byteOrderMark = bytes.startsWith(kByteOrderMark);
+    const QByteArray body = ini.m_byteOrderMark ? bytes.mid(kByteOrderMark.size()) : bytes;
+
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(body);
+    const bool ascii = std::all_of(body.begin(), body.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (utf8.hasError())
+        ini.m_encoding = Encoding::Cp1252;
+    else if (ascii)
+        ini.m_encoding = decided.value_or(ini.m_byteOrderMark ? Encoding::Utf8 : Encoding::Cp1252);
+    else
+        ini.m_encoding = decided.value_or(Encoding::Utf8);
+    if (ini.m_encoding == Encoding::Cp1252)
+        text = decodeCp1252(body);
 
     const qsizetype lf = text.indexOf(u'\n');
     if (lf > 0 && text.at(lf - 1) == u'\r')
@@ -63,9 +73,13 @@ std::optional<QByteArray> IniFile::toBytes() const
     QString text;
     for (const QString& line : m_lines)
         text += line + m_lineEnd;
-    if (m_cp1252)
-        return encodeCp1252(text);
-    return text.toUtf8();
+    const QByteArray mark = m_byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    if (m_encoding == Encoding::Utf8)
+        return mark + text.toUtf8();
+    const auto bytes = encodeCp1252(text);
+    if (!bytes)
+        return std::nullopt;
+    return mark + *bytes;
 }
 
 qsizetype IniFile::findSection(const QString& section) const

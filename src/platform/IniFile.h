@@ -12,12 +12,21 @@ namespace platform {
 
 class IniFile {
 public:
-    // Text in UTF-8; a file that is not valid UTF-8 is read as Windows-1252. Lines may end in
-    // CR LF, LF or a lone CR.
-    static IniFile parse(const QByteArray& bytes);
-    // In the encoding and line-end style the file came with, so that the other programs sharing
-    // it read their entries as before; nullopt when a value cannot be held in that encoding.
+    // Windows-1252, the code page of the single-byte programs that share the file; UTF-8 only
+    // for a file that already holds UTF-8 text.
+    enum class Encoding { Cp1252, Utf8 };
+
+    // Lines may end in CR LF, LF or a lone CR; a UTF-8 byte-order mark is not part of the first
+    // line. Bytes that are not valid UTF-8 are Windows-1252. A file of plain ASCII, or one whose
+    // bytes read either way, takes the encoding decided earlier for it; without one, ASCII is
+    // Windows-1252 (UTF-8 after a byte-order mark) and valid UTF-8 text is UTF-8.
+    static IniFile parse(const QByteArray& bytes, std::optional<Encoding> decided = std::nullopt);
+    // In the encoding, byte-order mark and line-end style the file came with, so that the other
+    // programs sharing it read their entries as before; nullopt when a value cannot be held in
+    // that encoding.
     std::optional<QByteArray> toBytes() const;
+    Encoding encoding() const { return m_encoding; }
+    void setEncoding(Encoding encoding) { m_encoding = encoding; }
 
     bool hasSection(const QString& section) const;
     std::optional<QString> value(const QString& section, const QString& key) const;
@@ -31,7 +40,8 @@ private:
 
     QStringList m_lines;
     QString m_lineEnd = QStringLiteral("\n");
-    bool m_cp1252 = false;
+    Encoding m_encoding = Encoding::Cp1252;
+    bool m_byteOrderMark = false;
 };
 
 }  // namespace platform

@@ -14,9 +14,14 @@ bool isNumeric(const QString& text);
 // The number itself, when isNumeric.
 std::optional<double> toNumber(const QString& text);
 
-// Windows-1252. encode fails (nullopt) when a character has no single-byte code.
+// Windows-1252. encode fails (nullopt) when a character has no single-byte code. Every byte
+// 0x00-0xFF decodes to a character that encodes back to it.
 std::optional<QByteArray> encodeCp1252(const QString& text);
 QString decodeCp1252(const QByteArray& bytes);
+// The text as the system's single-byte (best-fit) conversion stores it: a character that
+// Windows-1252 cannot hold becomes the nearest one it can (the letter without its accent), or
+// "?" when there is none. Always encodable.
+QString bestFitCp1252(const QString& text);
 
 // Removes leading and trailing blanks (spaces) only; tabs and other white space stay.
 QString trimBlanks(const QString& text);

@@ -5,12 +5,15 @@
 #include "platform/Text.h"
 #include "core/PortalUi.h"
 
+#include <QCollatorSortKey>
 #include <QFile>
 #include <QListWidget>
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace portal {
 
@@ -18,9 +21,28 @@ namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
 
-bool sortsBefore(const QString& a, const QString& b)
+// The name as the list box weighs it first: apostrophes and hyphens count only between names
+// that are otherwise equal, so "O'Neil" sorts as "ONeil", after "Oakley".
+QString wordSortText(const QString& entry)
 {
-    return a.compare(b, Qt::CaseInsensitive) < 0;
+    QString text = entry;
+    text.remove(u'\'').remove(u'-');
+    return text;
+}
+
+// The user's language; the C locale names none, and its plain code order would put "Åberg"
+// after "Zimmer".
+QLocale collationLocale()
+{
+    const QLocale user;
+    return user.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                         : user;
+}
+
+// The patron's text as the single-byte patron file holds it.
+QString storedForm(const QString& name)
+{
+    return platform::bestFitCp1252(name);
 }
 
 // A file edited by hand often lacks the line end after its last patron; a name appended there
@@ -49,8 +71,15 @@ std::optional<QString> routedPatron(const QString& line)
 
 PatronList::PatronList(QListWidget& list, platform::FileSystem& fs, const QString& filePath,
                        core::PortalUi& ui)
-    : m_list(list), m_fs(fs), m_filePath(filePath), m_ui(ui)
+    : m_list(list), m_fs(fs), m_filePath(filePath), m_ui(ui), m_collator(collationLocale())
 {
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+bool PatronList::sortsBefore(const QString& a, const QString& b) const
+{
+    const int words = m_collator.compare(wordSortText(a), wordSortText(b));
+    return words != 0 ? words < 0 : m_collator.compare(a, b) < 0;
 }
 
 void PatronList::LoadPatronList()
@@ -64,10 +93,24 @@ void PatronList::LoadPatronList()
             lines.append(reader->readLine());
         reader->close();
     });
-    // Sorted first, so that each entry goes to the end of the list instead of being shifted in.
-    std::stable_sort(lines.begin(), lines.end(), sortsBefore);
-    for (const QString& line : lines)
-        addSorted(line);
+    // Sorted first (on keys made once per line), so that each entry goes to the end of the list
+    // instead of being shifted in.
+    struct Keyed {
+        QCollatorSortKey words;
+        QCollatorSortKey whole;
+        qsizetype line;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        keyed.push_back({m_collator.sortKey(wordSortText(lines.at(i))),
+                         m_collator.sortKey(lines.at(i)), i});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        const int words = a.words.compare(b.words);
+        return words != 0 ? words < 0 : a.whole.compare(b.whole) < 0;
+    });
+    for (const Keyed& k : keyed)
+        addSorted(lines.at(k.line));
     if (failure)
         return;  // what was read stays, without the count
     m_ui.setTipsText(QStringLiteral("Imported  %1 Patrons For Patrons List.").arg(lines.size()));
@@ -82,9 +125,15 @@ void PatronList::AddRoutedPatrons(const QString& text)
         if (!routed || routed->startsWith(u'['))
             continue;
         const QString& name = *routed;
+        // Also known when the file holds it with the characters it could not store replaced,
+        // as after the next start.
+        const QString stored = storedForm(name);
         bool known = false;
-        for (int row = 0; row < m_list.count() && !known; ++row)
-            known = m_list.item(row)->text().compare(name, Qt::CaseInsensitive) == 0;
+        for (int row = 0; row < m_list.count() && !known; ++row) {
+            const QString entry = m_list.item(row)->text();
+            known = entry.compare(name, Qt::CaseInsensitive) == 0
+                    || storedForm(entry).compare(stored, Qt::CaseInsensitive) == 0;
+        }
         if (known)
             continue;
         addSorted(name);
@@ -99,9 +148,11 @@ void PatronList::AppendPatronToFile(const QString& name)
     // The list works without the file; only an existing file is extended.
     if (!m_fs.fileExists(m_filePath))
         return;
+    // A character the code page cannot hold is stored as the system's conversion stores it
+    // (r for r caron): the patron is kept, never dropped.
     platform::step([&] {
-        const QString text = (lastLineUnterminated(m_filePath) ? kLineEnd : QString()) + name
-                             + kLineEnd;
+        const QString text = (lastLineUnterminated(m_filePath) ? kLineEnd : QString())
+                             + storedForm(name) + kLineEnd;
         auto writer = m_fs.openForWriting(m_filePath, platform::FileSystem::WriteMode::Append);
         writer->write(text);
         writer->close();

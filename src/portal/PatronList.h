@@ -1,5 +1,6 @@
 #pragma once
 // The patron list List1 (a list widget the main window owns) and its file "SVPPats.txt".
+#include <QCollator>
 #include <QString>
 
 class QListWidget;
@@ -22,7 +23,8 @@ public:
     void LoadPatronList();
     void AddRoutedPatrons(const QString& text);
     void AppendPatronToFile(const QString& name);
-    // Adds an entry at its place in the list's order (alphabetical, case ignored).
+    // Adds an entry at its place in the order of the system's sorted list box: alphabetical in
+    // the user's language, case ignored.
     void addSorted(const QString& entry);
     // The text that a double-click or Enter hands to the patron fill (m_sSelectedPatron).
     QString selectedForFill(bool sendPatronNumberOnly) const;
@@ -30,10 +32,13 @@ public:
     void selectionChanged();
 
 private:
+    bool sortsBefore(const QString& a, const QString& b) const;
+
     QListWidget& m_list;
     platform::FileSystem& m_fs;
     QString m_filePath;
     core::PortalUi& m_ui;
+    QCollator m_collator;
 };
 
 // The Edit pop-up menu's state and commands.

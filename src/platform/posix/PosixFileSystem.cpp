@@ -109,8 +109,9 @@ public:
                 ++at;
             throw FileError(m_path, QStringLiteral("The text holds a character (U+%1) that "
                                                    "Windows-1252 cannot store.")
-                                        .arg(text.at(at).unicode(), 4, 16, QChar(u'0'))
-                                        .toUpper());
+                                        .arg(QString::number(text.at(at).unicode(), 16)
+                                                 .toUpper()
+                                                 .rightJustified(4, u'0')));
         }
         const char* p = bytes->constData();
         qsizetype left = bytes->size();

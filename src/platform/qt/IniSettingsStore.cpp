@@ -12,18 +12,6 @@ namespace platform {
 
 namespace {
 
-// The file as it stands; an absent file is an empty one. Throws when it exists but cannot be
-// read, so that a write never replaces entries it could not see.
-IniFile load(const QString& path)
-{
-    QFile file(path);
-    if (!file.exists())
-        return IniFile();
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(path, file.errorString());
-    return IniFile::parse(file.readAll());
-}
-
 void save(const QString& path, const IniFile& ini)
 {
     const auto bytes = ini.toBytes();
@@ -45,6 +33,31 @@ void save(const QString& path, const IniFile& ini)
 
 IniSettingsStore::IniSettingsStore(const QString& configFolder) : m_configFolder(configFolder)
 {
+}
+
+IniFile IniSettingsStore::load(const QString& path) const
+{
+    const auto decided = m_encodings.constFind(path);
+    const std::optional<IniFile::Encoding> known =
+        decided == m_encodings.cend() ? std::nullopt : std::optional(*decided);
+    QFile file(path);
+    if (!file.exists()) {
+        IniFile ini;
+        if (known)
+            ini.setEncoding(*known);
+        return ini;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(path, file.errorString());
+    const IniFile ini = IniFile::parse(file.readAll(), known);
+    m_encodings.insert(path, ini.encoding());
+    return ini;
+}
+
+void IniSettingsStore::store(const QString& path, const IniFile& ini)
+{
+    save(path, ini);
+    m_encodings.insert(path, ini.encoding());
 }
 
 QString IniSettingsStore::defaultConfigFolder()
@@ -75,7 +88,7 @@ void IniSettingsStore::write(const QString& app, const QString& section, const Q
         throw FileError(path, QStringLiteral("A settings value cannot hold a line break."));
     IniFile ini = load(path);
     ini.setValue(section, key, value);
-    save(path, ini);
+    store(path, ini);
 }
 
 void IniSettingsStore::remove(const QString& app, const QString& section, const QString& key)
@@ -83,7 +96,7 @@ void IniSettingsStore::remove(const QString& app, const QString& section, const 
     const QString path = filePath(app);
     IniFile ini = load(path);
     if (ini.remove(section, key))
-        save(path, ini);
+        store(path, ini);
 }
 
 }  // namespace platform
