@@ -109,6 +109,7 @@ First run: the setup screen opens. Type, leaving each field with Tab:
   DOCLINE Password      demo
   New DOCLINE LIBID     DEMOLB
   Verify DOCLINE Addr   $BASE/docline/index.cfm
+                        (in place of the address the field offers)
 then press Finished: the main window opens and logs on to the stand-in.
 EOF
 fi
