@@ -39,8 +39,9 @@ private slots:
 
 void TestWindow::initTestCase()
 {
-    if (!desktop->running())
+    if (!desktop->installed())
         QSKIP(qPrintable(desktop->error()));
+    QVERIFY2(desktop->running(), qPrintable(desktop->error()));
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
 }
 
@@ -77,9 +78,12 @@ void TestWindow::mainWindowIsMaximisedOnceTheEngineHasSettled()
     portal::frmPortal* w = p.portal();
     QVERIFY(w);
     QVERIFY(waitUntil([&] { return w->isVisible(); }, 10000));
-    // The engine puts its surface in the window after the first page has started to draw.
-    QVERIFY(waitUntil([&] { return !w->currentUrlText().isEmpty(); }, 30000));
-    settle(4000);
+    // The engine puts its surface in the window once its first page draws: wait for the log-on
+    // to reach the home page, and some more.
+    const QString home = p.url(QStringLiteral("/docline/home/home.cfm"));
+    QVERIFY2(waitUntil([&] { return w->currentUrlText() == home; }, 30000),
+             qPrintable(w->currentUrlText()));
+    settle(3000);
 
     const QRect available = w->screen()->availableGeometry();
     const QStringList state = desktop->windowState(w->winId());
@@ -90,9 +94,14 @@ void TestWindow::mainWindowIsMaximisedOnceTheEngineHasSettled()
                  && state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ")),
              qPrintable(state.join(u' ') + QStringLiteral("; screen: ") + shot));
     QVERIFY(w->windowState() & Qt::WindowMaximized);
-    QCOMPARE(w->frameGeometry().width(), available.width());
-    QVERIFY2(w->frameGeometry().height() >= available.height() - 2,
-             qPrintable(QStringLiteral("%1 of %2").arg(w->frameGeometry().height())
+    // The window covers the screen once the window manager's last move has reached it.
+    const auto coversScreen = [&] {
+        return w->frameGeometry().width() == available.width()
+               && w->frameGeometry().height() >= available.height() - 2;
+    };
+    QVERIFY2(waitUntil(coversScreen, 5000),
+             qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(w->frameGeometry().width())
+                            .arg(w->frameGeometry().height()).arg(available.width())
                             .arg(available.height())));
 }
 

@@ -46,6 +46,7 @@ XDesktop::XDesktop(QSize screen)
         m_error = QStringLiteral("Xvfb, openbox or xprop is not installed (scripts/deps.sh)");
         return;
     }
+    m_installed = true;
 
     // A display number that no other server holds; the server's own lock settles a race.
     for (int number = 140; number < 240 && m_display.isEmpty(); ++number) {

@@ -19,6 +19,8 @@ public:
     XDesktop& operator=(const XDesktop&) = delete;
 
     bool running() const { return m_error.isEmpty(); }
+    // False when the programs it needs are not installed (the other failures are faults).
+    bool installed() const { return m_installed; }
     // Why it is not running ("Xvfb is not installed", ...).
     QString error() const { return m_error; }
     QString display() const { return m_display; }
@@ -31,6 +33,7 @@ public:
 private:
     QString m_display;
     QString m_error;
+    bool m_installed = false;
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_windowManager;
 };
