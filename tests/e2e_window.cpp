@@ -94,14 +94,17 @@ void TestWindow::mainWindowIsMaximisedOnceTheEngineHasSettled()
                  && state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ")),
              qPrintable(state.join(u' ') + QStringLiteral("; screen: ") + shot));
     QVERIFY(w->windowState() & Qt::WindowMaximized);
-    // The window covers the screen once the window manager's last move has reached it.
+    // The window's client area spans the screen's width and reaches its bottom, once the window
+    // manager's last move has reached the window.
     const auto coversScreen = [&] {
-        return w->frameGeometry().width() == available.width()
-               && w->frameGeometry().height() >= available.height() - 2;
+        const QRect client = w->geometry();
+        return client.left() == available.left() && client.width() == available.width()
+               && client.bottom() == available.bottom() && client.top() < available.top() + 40;
     };
     QVERIFY2(waitUntil(coversScreen, 5000),
-             qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(w->frameGeometry().width())
-                            .arg(w->frameGeometry().height()).arg(available.width())
+             qPrintable(QStringLiteral("client %1,%2 %3x%4 on %5x%6").arg(w->geometry().x())
+                            .arg(w->geometry().y()).arg(w->geometry().width())
+                            .arg(w->geometry().height()).arg(available.width())
                             .arg(available.height())));
 }
 
