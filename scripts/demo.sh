@@ -4,6 +4,13 @@
 # touched. Usage: demo.sh BUILD_DIR   (port: ZID_STANDIN_PORT, default 8471)
 set -euo pipefail
 
+# A desktop program: without a desktop session there is nothing to show it on.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "error: ZIDadoza needs a desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+  echo "       Run this command in a terminal of your desktop; the tests (scripts/test.sh) need none." >&2
+  exit 1
+fi
+
 BUILD_DIR=$(cd "${1:?usage: demo.sh BUILD_DIR}" && pwd)
 PORT=${ZID_STANDIN_PORT:-8471}
 STANDIN="$BUILD_DIR/zid-standin"
@@ -64,7 +71,7 @@ fi
 # Settings of the host product (the demo's own configuration folder), pointing at the stand-in.
 # Written anew each run so that DOCLINE_HTTP follows the port; a plain password is accepted.
 # ZID_DEMO_FRESH=1 starts with no DOCLINE settings at all, as on a first run: the program then
-# opens its setup screen (enter the address shown above followed by /docline/index.cfm).
+# opens its setup screen.
 if [ "${ZID_DEMO_FRESH:-0}" = 1 ]; then
   rm -f "$CONFIG/ZIDadoza.key"
   cat >"$CONFIG/Solvenna.ini" <<EOF
@@ -95,11 +102,25 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR
 fi
 
-status=0
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  command -v xvfb-run >/dev/null || { echo "error: no display and no xvfb-run (install xvfb)" >&2; exit 1; }
-  xvfb-run -a "$BIN/ZIDadoza" || status=$?
-else
-  "$BIN/ZIDadoza" || status=$?
+if [ "${ZID_DEMO_FRESH:-0}" = 1 ]; then
+  cat <<EOF
+First run: the setup screen opens. Type, leaving each field with Tab:
+  DOCLINE Userid        DEMO1
+  DOCLINE Password      demo
+  New DOCLINE LIBID     DEMOLB
+  Verify DOCLINE Addr   $BASE/docline/index.cfm
+                        (in place of the address the field offers)
+then press Finished: the main window opens and logs on to the stand-in.
+EOF
 fi
+cat <<EOF
+Exchange files:  $DATA/DIVizera and $DATA/ZUVudo
+Patron list:     $BIN/SVPPats.txt
+Program output:  $DEMO/program.log
+EOF
+
+# The engine's start-up diagnostics go to the log, not to this terminal.
+status=0
+"$BIN/ZIDadoza" >"$DEMO/program.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || echo "ZIDadoza ended with status $status; see $DEMO/program.log" >&2
 exit "$status"

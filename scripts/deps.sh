@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
   libqt6webenginewidgets6 libqt6opengl6-dev
   libgumbo-dev libsodium-dev libcpp-httplib-dev
-  xvfb xauth fonts-dejavu-core fonts-liberation
+  xvfb xauth x11-utils openbox fonts-dejavu-core fonts-liberation
 )
 
 missing=()

@@ -4,5 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "error: ZIDadoza needs a desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+  echo "       Run this command in a terminal of your desktop; the tests (scripts/test.sh) need none." >&2
+  exit 1
+fi
 bash scripts/build.sh
 exec bash scripts/demo.sh "$BUILD_DIR"

@@ -237,7 +237,6 @@ void TestPortalWindow::arrangementHoldsAtEverySize()
     for (const QSize size : {QSize(606, 448), QSize(1200, 900), QSize(320, 240)}) {
         w.resize(size);
         QApplication::sendPostedEvents();
-        w.layout()->activate();
         const auto at = [&](QWidget* c) { return c->mapTo(&w, QPoint(0, 0)); };
         // Top band: panel, message box, patron list, left to right; the browser beneath.
         QVERIFY(at(w.SSPanel1).x() < at(w.lblTips).x());

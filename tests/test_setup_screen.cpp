@@ -574,6 +574,39 @@ private slots:
         QCOMPARE(mod->gUserID, QStringLiteral("new01"));
     }
 
+    void damagedKeyFileSaysWhichFileAndLetsTheUserOut()
+    {
+        const QString key = rig->configFolder() + QStringLiteral("/ZIDadoza.key");
+        PlatformRig::writeBytes(key, "short");
+        QVERIFY(open());
+        QLineEdit* box = screen->txtSetup[1];
+        enter(box);
+        QTest::keyClicks(box, QStringLiteral("secret"));
+        QTest::keyClick(box, Qt::Key_Tab);
+
+        QCOMPARE(rig->dialogs.boxes.size(), 1);
+        const QString text = rig->dialogs.boxes.at(0).text;
+        QVERIFY2(text.contains(QStringLiteral("damaged")) && text.contains(key)
+                     && text.contains(QStringLiteral("Delete it")),
+                 qPrintable(text));
+        QCOMPARE(focused(), box);
+        QCOMPARE(stored("Password"), QString());
+
+        // Emptied, the field lets the focus go and saves nothing.
+        retype(box, QString());
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(focused(), screen->txtSetup[2]);
+        QCOMPARE(rig->dialogs.boxes.size(), 1);
+
+        // With the damaged file deleted, the password is saved with a new key.
+        QVERIFY(QFile::remove(key));
+        enter(box);
+        QTest::keyClicks(box, QStringLiteral("secret"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(rig->dialogs.boxes.size(), 1);
+        QCOMPARE(rig->protector.unprotect(stored("Password")), QStringLiteral("secret"));
+    }
+
     void switchingWindowsDoesNotValidate()
     {
         QVERIFY(open());

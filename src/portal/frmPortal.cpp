@@ -7,12 +7,14 @@
 #include "portal/FormFill.h"
 #include "portal/PageTools.h"
 #include "core/modZIDadoza.h"
+#include "platform/qt/DesignFont.h"
+#include "platform/qt/Resizer.h"
+#include "platform/qt/WrapButton.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -20,33 +22,36 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace portal {
 
 namespace {
 
-int px(int twips) { return qRound(double(twips) / kTwipsPerPixel); }
-
 const QColor kTipsBackground(255, 255, 192);
+
+// The designed arrangement, in twips, of a client area 9090 wide and 6720 high. The splitter's
+// panes start 30 twips inside it; the patron list's pane ends at the client area's edge.
+const QSize kDesignClient(9090, 6720);
+const QRect kSplitterArea(30, 150, 9060, 6195);
+const QList<int> kBandAndBrowser{870, 5235};   // panes stacked in the splitter
+const QList<int> kBandPanes{3330, 4665, 885};  // "Buttons", "Text", "List1"
+constexpr int kPaneGap = 90;
+constexpr int kRowTop = 6360;
+const QSize kRowButton(975, 375);
+const QRect kCurrentUrlArea(1920, 6480, 3450, 195);
+// Fonts follow the arrangement, up to half again their designed size: beyond that the
+// captions only grow away from the browser's own text.
+constexpr qreal kMaxFontScale = 1.5;
 
 QPushButton* commandButton(const QString& caption, const QString& tip, QWidget* parent)
 {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new platform::WrapButton(caption, parent);
     if (!tip.isEmpty())
         button->setToolTip(tip);
-    return button;
-}
-
-// A bottom-row button: designed size, and its place kept while it is hidden.
-QPushButton* rowButton(const QString& caption, const QString& tip, QWidget* parent)
-{
-    QPushButton* button = commandButton(caption, tip, parent);
-    button->setFixedSize(px(975), px(375));
-    QSizePolicy policy = button->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    button->setSizePolicy(policy);
     return button;
 }
 
@@ -108,25 +113,24 @@ void frmPortal::buildControls()
     setWindowTitle(QString::fromLatin1(kPortalCaption));
 
     // Bottom row.
-    cmdSaveLocator = rowButton(QStringLiteral("Save Locator+"),
-                               QStringLiteral("Click this button if you don't see the appropriate "
-                                              "'Saved To' message in the yellow box at the top."),
-                               this);
-    cmdSaveCancel = rowButton(QStringLiteral("Save Cancel"),
-                              QStringLiteral("Click this button if you don't see the appropriate "
-                                             "'Saved Cancel' message in the yellow box at the top."),
-                              this);
-    cmdRP = rowButton(QStringLiteral("Def RtPref: OHUZIM"), QString(), this);
-    cmdNNADate = rowButton(QStringLiteral("&Default NNADate"), QString(), this);
-    cmdSetup = rowButton(QStringLiteral("Setup Screen"), QString(), this);
+    cmdSaveLocator = commandButton(QStringLiteral("Save Locator+"),
+                                   QStringLiteral("Click this button if you don't see the "
+                                                  "appropriate 'Saved To' message in the yellow "
+                                                  "box at the top."),
+                                   this);
+    cmdSaveCancel = commandButton(QStringLiteral("Save Cancel"),
+                                  QStringLiteral("Click this button if you don't see the "
+                                                 "appropriate 'Saved Cancel' message in the "
+                                                 "yellow box at the top."),
+                                  this);
+    cmdRP = commandButton(QStringLiteral("Def RtPref: OHUZIM"), QString(), this);
+    cmdNNADate = commandButton(QStringLiteral("&Default NNADate"), QString(), this);
+    cmdSetup = commandButton(QStringLiteral("Setup Screen"), QString(), this);
     lblCurrentURL = new QLabel(QStringLiteral("Current Page / Frame"), this);
     lblCurrentURL->setTextFormat(Qt::PlainText);
-    lblCurrentURL->setMinimumWidth(px(3450) / 4);
-    lblCurrentURL->setFixedHeight(px(195));
     lblCurrentURL->setBackgroundRole(QPalette::Base);
     lblCurrentURL->setForegroundRole(QPalette::Text);
     lblCurrentURL->setAutoFillBackground(true);
-    lblCurrentURL->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     // Top band: the Stop, Help and Exit panel, the message box and the patron list.
     SSPanel1 = new QFrame(this);
@@ -156,7 +160,12 @@ void frmPortal::buildControls()
     lblTips->setPalette(tipsPalette);
 
     List1 = new QListWidget(this);
-    List1->setMinimumWidth(1);
+    List1->setMinimumSize(1, 1);
+    // An entry wider than the list goes on at the next line instead of being cut off.
+    List1->setWordWrap(true);
+    List1->setTextElideMode(Qt::ElideNone);
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    List1->setResizeMode(QListView::Adjust);
     List1->installEventFilter(this);
     List1->viewport()->installEventFilter(this);
     cmdNNADate->installEventFilter(this);
@@ -177,39 +186,43 @@ void frmPortal::buildControls()
     } else
         WebBrowser1 = new QWidget(this);  // a browser without a view of its own
 
+    SSSplitter1 = new QSplitter(Qt::Vertical, this);
+    SSSplitter1->setChildrenCollapsible(false);
     topBand = new QSplitter(Qt::Horizontal);
     topBand->setChildrenCollapsible(false);
     topBand->addWidget(SSPanel1);
     topBand->addWidget(lblTips);
-    topBand->addWidget(List1);
-    topBand->setStretchFactor(0, 0);
-    topBand->setStretchFactor(1, 1);
-    topBand->setStretchFactor(2, 0);
-    topBand->setSizes({px(3330), px(4665), px(900)});
-
-    SSSplitter1 = new QSplitter(Qt::Vertical);
-    SSSplitter1->setChildrenCollapsible(false);
+    // The list's pane keeps its place while the list is hidden, so the message box stays put.
+    auto* listPane = new QWidget;
+    auto* listLayout = new QVBoxLayout(listPane);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(List1);
+    topBand->addWidget(listPane);
     SSSplitter1->addWidget(topBand);
     SSSplitter1->addWidget(WebBrowser1);
-    SSSplitter1->setStretchFactor(0, 0);
-    SSSplitter1->setStretchFactor(1, 1);
-    SSSplitter1->setSizes({px(870), px(5235)});
+    for (QSplitter* splitter : {SSSplitter1, topBand})
+        for (int i = 0; i < splitter->count(); ++i)
+            splitter->widget(i)->setMinimumSize(1, 1);
 
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(cmdSaveLocator);
-    row->addWidget(cmdSaveCancel);
-    row->addWidget(lblCurrentURL, 1);
-    row->addWidget(cmdRP);
-    row->addWidget(cmdNNADate);
-    row->addWidget(cmdSetup);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, px(120), 0, 0);
-    layout->setSpacing(px(135) / 2);
-    layout->addWidget(SSSplitter1, 1);
-    layout->addLayout(row);
-    resize(px(9090), px(6720));
+    // The resizer: every control keeps its designed place in proportion to the window.
+    resize(qRound(kDesignClient.width() / double(kTwipsPerPixel)),
+           qRound(kDesignClient.height() / double(kTwipsPerPixel)));
+    SSResizer1 = new platform::Resizer(this, kDesignClient, kMaxFontScale);
+    SSResizer1->scaleFont(this, platform::designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    SSResizer1->place(SSSplitter1, kSplitterArea);
+    const std::pair<QWidget*, int> row[] = {{cmdSaveLocator, 0}, {cmdSaveCancel, 960},
+                                            {cmdRP, 5400},       {cmdNNADate, 6600},
+                                            {cmdSetup, 7800}};
+    for (const auto& [button, left] : row) {
+        SSResizer1->place(button, QRect(QPoint(left, kRowTop), kRowButton));
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
+    }
+    SSResizer1->place(lblCurrentURL, kCurrentUrlArea);
+    SSResizer1->keepProportions(SSSplitter1, kBandAndBrowser, kPaneGap);
+    SSResizer1->keepProportions(topBand, kBandPanes, kPaneGap);
+    SSResizer1->apply();
 
     connect(cmdSaveLocator, &QPushButton::clicked, this, &frmPortal::cmdSaveLocator_Click);
     connect(cmdSaveCancel, &QPushButton::clicked, this, &frmPortal::cmdSaveCancel_Click);
@@ -315,7 +328,19 @@ bool frmPortal::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
+    // The browser engine re-creates the window's native surface when its view begins to draw,
+    // and the new surface starts in the normal state: the window's state is handed on to it.
+    if (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show)
+        QTimer::singleShot(0, this, &frmPortal::handOnWindowState);
     return QWidget::event(event);
+}
+
+void frmPortal::handOnWindowState()
+{
+    QWindow* native = windowHandle();
+    const Qt::WindowStates wanted = windowState() & Qt::WindowMaximized;
+    if (native && (native->windowStates() & Qt::WindowMaximized) != wanted)
+        native->setWindowStates((native->windowStates() & ~Qt::WindowMaximized) | wanted);
 }
 
 void frmPortal::closeEvent(QCloseEvent* event)

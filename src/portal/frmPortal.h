@@ -23,6 +23,7 @@ class QPushButton;
 class QSplitter;
 
 namespace platform {
+class Resizer;
 class Clipboard;
 class Dialogs;
 class FileSystem;
@@ -120,6 +121,7 @@ public:
     QMenu* mnuEdit = nullptr;
     QAction* mnuEditCopy = nullptr;
     QAction* mnuEditPaste = nullptr;
+    platform::Resizer* SSResizer1 = nullptr;
     QSplitter* SSSplitter1 = nullptr;
     QSplitter* topBand = nullptr;  // panes "Buttons", "Text" and "List1"
     QFrame* SSPanel1 = nullptr;
@@ -136,6 +138,8 @@ protected:
 private:
     void buildControls();
     void setFillCaptions(bool activation);
+    // Gives the native window the maximised state the window has.
+    void handOnWindowState();
     QWidget* toolWidget(core::Tool tool) const;
     std::shared_ptr<dom::Document> htmlDocument() const;
     bool patronListActive() const;

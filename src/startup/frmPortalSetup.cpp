@@ -6,6 +6,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/Steps.h"
 #include "platform/Text.h"
+#include "platform/qt/DesignFont.h"
+#include "platform/qt/Resizer.h"
 #include "startup/Main.h"
 #include "core/modZIDadoza.h"
 
@@ -17,17 +19,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
 #include <utility>
 
+static void initSetupResources()
+{
+    // The pictures live in a static library: make sure its resources are registered.
+    Q_INIT_RESOURCE(setup);
+}
+
 namespace startup {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+using platform::kTwipsPerPixel;
 
 QRect twips(int left, int top, int width, int height)
 {
@@ -65,6 +75,13 @@ constexpr int kFieldTops[kSetupFieldCount] = {120, 600, 1080, 1560, 2040, 2520};
 constexpr int kFieldHeight = 285;
 
 constexpr const char* kPatronNumberKey = "SendPatronNumberOnly";
+
+// What failed and on which file, so the user knows where to look.
+QString failureText(const platform::FileError& e)
+{
+    return e.path().isEmpty() ? e.reason()
+                              : e.reason() + QStringLiteral("\r\n\r\n") + e.path();
+}
 
 bool isWindowChange(Qt::FocusReason reason)
 {
@@ -126,12 +143,13 @@ frmPortalSetup::frmPortalSetup(core::modZIDadoza& mod, std::function<void()> sho
                                QWidget* parent)
     : QWidget(parent, Qt::Window), m_mod(mod), m_showMainWindow(std::move(showMainWindow))
 {
+    initSetupResources();
     setObjectName(QStringLiteral("frmPortalSetup"));
+    m_background = QPixmap(QStringLiteral(":/setup/background.png"));
     setWindowTitle(QStringLiteral("Setup Screen"));
     setFixedSize(6915 / kTwipsPerPixel, 4965 / kTwipsPerPixel);
-    QFont formFont(QStringLiteral("MS Sans Serif"));  // what the labels and fields inherit
-    formFont.setPointSizeF(8.25);
-    setFont(formFont);
+    // What the labels and fields inherit.
+    setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 8.25));
     setAutoFillBackground(true);
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window, highlightedTextColour());
@@ -172,7 +190,8 @@ frmPortalSetup::frmPortalSetup(core::modZIDadoza& mod, std::function<void()> sho
             [this] { frmPortalSetup_chkPatronNumber_Click(); });
     makeLabel(6, QStringLiteral("Send Patron [Number] Only (no names) :"), 2880, 5760, 2880, 255);
 
-    cmdFinished = new QPushButton(QStringLiteral("&Finished"), this);
+    cmdFinished = new QPushButton(QIcon(QStringLiteral(":/setup/finished.png")),
+                                  QStringLiteral("&Finished"), this);
     cmdFinished->setObjectName(QStringLiteral("cmdFinished"));
     cmdFinished->setGeometry(twips(240, 3960, 1335, 495));
     cmdFinished->setAutoDefault(false);
@@ -188,28 +207,19 @@ frmPortalSetup::frmPortalSetup(core::modZIDadoza& mod, std::function<void()> sho
     tipsPalette.setColor(QPalette::Window, kBlue);
     tipsPalette.setColor(QPalette::WindowText, highlightedTextColour());
     lblTips->setPalette(tipsPalette);
-    QFont tipsFont(QStringLiteral("MS Sans Serif"));
-    tipsFont.setPointSizeF(8.25);
-    tipsFont.setBold(true);
-    lblTips->setFont(tipsFont);
+    lblTips->setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 8.25, QFont::Bold));
     lblTips->setAlignment(Qt::AlignCenter);
     lblTips->setWordWrap(true);
 
     lblTitle = new QLabel(QStringLiteral("SV Portal Setup Program"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setGeometry(twips(480, 3360, 2535, 375));
-    QFont titleFont(QStringLiteral("Arial"));
-    titleFont.setPointSizeF(9.75);
-    titleFont.setBold(true);
-    lblTitle->setFont(titleFont);
+    lblTitle->setFont(platform::designFont(QStringLiteral("Arial"), 9.75, QFont::Bold));
 
     lblVersion = new QLabel(this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblVersion->setGeometry(twips(1680, 4080, 1335, 255));
-    QFont versionFont(QStringLiteral("Arial Black"));
-    versionFont.setPointSizeF(8.25);
-    versionFont.setWeight(QFont::Black);
-    lblVersion->setFont(versionFont);
+    lblVersion->setFont(platform::designFont(QStringLiteral("Arial Black"), 8.25, QFont::Black));
 
     for (int i = 0; i + 1 < kSetupFieldCount; ++i)
         setTabOrder(txtSetup[i], txtSetup[i + 1]);
@@ -217,6 +227,13 @@ frmPortalSetup::frmPortalSetup(core::modZIDadoza& mod, std::function<void()> sho
     setTabOrder(chkPatronNumber, cmdFinished);
 
     frmPortalSetup_Form_Load();
+}
+
+void frmPortalSetup::paintEvent(QPaintEvent*)
+{
+    // The background picture, over the window's colour.
+    QPainter painter(this);
+    painter.drawPixmap(rect(), m_background);
 }
 
 void frmPortalSetup::showScreen()
@@ -386,7 +403,12 @@ bool frmPortalSetup::frmPortalSetup_txtSetup_Validate(int index)
         }
         m_sRemembered[index] = value;
     } catch (const platform::FileError& e) {
-        ShowSaveFailure(e.reason());
+        QString text = failureText(e);
+        // The way out of a field whose value cannot be saved (the field keeps the focus).
+        if (index == fldPassword)
+            text += QStringLiteral("\r\n\r\nThe password is not saved. To leave the field "
+                                   "without saving it, empty the field.");
+        ShowSaveFailure(text);
         return false;
     } catch (const std::exception& e) {
         ShowSaveFailure(QString::fromLocal8Bit(e.what()));
@@ -430,7 +452,7 @@ bool frmPortalSetup::frmPortalSetup_chkPatronNumber_Validate()
         m_sRememberedPatronNumber = value;
     } catch (const platform::FileError& e) {
         // Reported as for the text fields, so the change is not lost unseen.
-        ShowSaveFailure(e.reason());
+        ShowSaveFailure(failureText(e));
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // The setup screen: the library's DOCLINE settings, each field saving itself when the user leaves
 // it with a changed value. One instance serves the whole run.
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -60,6 +61,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -97,6 +99,7 @@ private:
 
     core::modZIDadoza& m_mod;
     std::function<void()> m_showMainWindow;
+    QPixmap m_background;
     QString m_sTag;
     bool m_bFirstTime = false;
     bool m_bLoaded = false;

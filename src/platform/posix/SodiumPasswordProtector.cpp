@@ -44,7 +44,8 @@ bool readKey(const QString& path, Key& key)
     if (n < 0)
         throw FileError(path, systemReason(error));
     if (n != ssize_t(sizeof key.bytes) || more != 0)
-        throw FileError(path, QStringLiteral("The key file is damaged."));
+        throw FileError(path, QStringLiteral("The key file is damaged. Delete it: the next "
+                                             "password saved makes a new one."));
     return true;
 }
 
