@@ -41,6 +41,7 @@ public:
     void stop() override;
     std::shared_ptr<dom::Document> document() override;
     void exec(Command command) override;
+    bool hasSelection() override;
     void setNewWindowHandler(NewWindowHandler handler) override;
 
     QWebEngineView* view() const { return m_view; }
@@ -82,6 +83,7 @@ private:
     std::deque<PendingEvent> m_pending;
     quint64 m_nextSeq = 0;
     int m_commandTimeoutMs = 3000;
+    bool m_selectedNothing = false;  // the last SelectAll met a frame without text
 };
 
 }  // namespace platform
