@@ -160,25 +160,24 @@ void TestFill::typingAfterFillGoesToField()
     portal::frmPortal* w = p.portal();
     QVERIFY(makeActive(w));
     QWindow* window = w->windowHandle();
+    const auto fieldsBecome = [&](const QString& fields) {
+        return waitUntil([&] { return formFields(p) == fields; });
+    };
 
     // The routing button: a key typed next goes on in the field it filled.
     QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(w->cmdRP, w->cmdRP->rect().center()));
-    QVERIFY2(waitUntil([&] { return formFields(p) == QLatin1String("||OTHRLB"); }),
-             qPrintable(formFields(p)));
+    QVERIFY2(fieldsBecome("||OTHRLB"), qPrintable(formFields(p)));
     QTest::keyClick(window, 'x');
-    QVERIFY2(waitUntil([&] { return formFields(p) == QLatin1String("||OTHRLBx"); }),
-             qPrintable(formFields(p)));
+    QVERIFY2(fieldsBecome("||OTHRLBx"), qPrintable(formFields(p)));
 
     // A patron's double-click: "r" lands in the name, not in the list (where it would move the
     // choice to Roe, and a following Enter would send him instead).
     const QRect jane = itemRect(w->List1, QStringLiteral("Doe, Jane [1001]"));
     QVERIFY(jane.isValid());
     QTest::mouseDClick(window, Qt::LeftButton, {}, onRow(w->List1, jane));
-    QVERIFY2(waitUntil([&] { return formFields(p) == QLatin1String("Doe, Jane [1001]||OTHRLBx"); }),
-             qPrintable(formFields(p)));
+    QVERIFY2(fieldsBecome("Doe, Jane [1001]||OTHRLBx"), qPrintable(formFields(p)));
     QTest::keyClick(window, 'r');
-    QVERIFY2(waitUntil([&] { return formFields(p) == QLatin1String("Doe, Jane [1001]r||OTHRLBx"); }),
-             qPrintable(formFields(p)));
+    QVERIFY2(fieldsBecome("Doe, Jane [1001]r||OTHRLBx"), qPrintable(formFields(p)));
     QCOMPARE(selectedPatron(w->List1), QStringLiteral("Doe, Jane [1001]"));
 }
 
