@@ -31,22 +31,9 @@ void startOnHome(ProgramRig& p)
              qPrintable(p.portal()->tipsText()));
 }
 
-// Loads a stand-in address in the main browser and waits for its top-level completion; the main
-// window has handled that event by then (it was connected first).
 void load(ProgramRig& p, const QString& path)
 {
-    enginetest::DocumentEvents events(*p.windows->browser());
-    const QString address = p.url(path);
-    p.windows->browser()->navigate(address);
-    QVERIFY2(waitUntil(
-                 [&] {
-                     for (const auto& e : events.events)
-                         if (e.topLevel && e.url == address)
-                             return true;
-                     return false;
-                 },
-                 30000),
-             qPrintable(events.describe()));
+    QVERIFY2(p.load(path), qPrintable(p.error()));
 }
 
 // Starts the program and loads the stand-in addresses in turn; false once a step failed.

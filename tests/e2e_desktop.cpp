@@ -43,22 +43,6 @@ int runClipboardManager(int argc, char** argv, const QString& firstText)
     return app.exec();
 }
 
-// Loads a stand-in address in the main browser and waits until the main window has handled it.
-bool load(ProgramRig& p, const QString& path)
-{
-    enginetest::DocumentEvents events(*p.windows->browser());
-    const QString address = p.url(path);
-    p.windows->browser()->navigate(address);
-    return waitUntil(
-        [&] {
-            for (const auto& e : events.events)
-                if (e.topLevel && e.url == address)
-                    return true;
-            return false;
-        },
-        30000);
-}
-
 // The text of a PDF file, as poppler's pdftotext reads it.
 QString pdfText(const QString& path)
 {
@@ -108,7 +92,8 @@ void TestDesktop::saveCancelIgnoresRefilledClipboard()
 {
     ProgramRig p;
     QVERIFY2(p.startOnHome(), qPrintable(p.error()));
-    QVERIFY(load(p, QStringLiteral("/docline/requests/status/statuscancel.cfm?Updated=1")));
+    QVERIFY2(p.load(QStringLiteral("/docline/requests/status/statuscancel.cfm?Updated=1")),
+             qPrintable(p.error()));
 
     // What an earlier page left on the clipboard, itself a cancel confirmation.
     const QString stale = QStringLiteral("DOCLINE Requests Updated\nRequest Number\tAction\n"
@@ -162,7 +147,7 @@ void TestDesktop::printFromPageMenu()
     QVERIFY2(p.startOnHome(), qPrintable(p.error()));
     auto* browser = static_cast<platform::WebEngineBrowser*>(p.windows->browser());
     if (popup) {
-        QVERIFY(load(p, QStringLiteral("/docline/home/links.cfm")));
+        QVERIFY2(p.load(QStringLiteral("/docline/home/links.cfm")), qPrintable(p.error()));
         enginetest::evaluate(browser->page(),
                              QStringLiteral("document.getElementById('openLink').click()"));
         portal::frmWB* window = nullptr;
@@ -182,7 +167,8 @@ void TestDesktop::printFromPageMenu()
             },
             30000));
     } else {
-        QVERIFY(load(p, QStringLiteral("/docline/requests/status/statuscancel.cfm?Updated=1")));
+        QVERIFY2(p.load(QStringLiteral("/docline/requests/status/statuscancel.cfm?Updated=1")),
+             qPrintable(p.error()));
     }
     const QString path = p.rig.dir.filePath(file);
     p.rig.dialogs.printToFile = path;

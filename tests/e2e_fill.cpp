@@ -62,21 +62,25 @@ QRect itemRect(QListWidget* list, const QString& text)
     return items.size() == 1 ? list->visualItemRect(items.first()) : QRect();
 }
 
-// Shows the main window over the screen and active, as the user has it (there is no window
-// manager to maximise it), and lets the freshly loaded frameset settle: the engine drops key
-// input for a moment after such a load.
-bool makeActive(portal::frmPortal* w)
+// openRequestForm, then the main window over the screen and active, as the user has it (there
+// is no window manager to maximise it), once the freshly loaded frameset has settled: the engine
+// drops key input for a moment after such a load.
+QString openRequestFormInActiveWindow(ProgramRig& p)
 {
+    const QString failure = openRequestForm(p, QStringLiteral("False"));
+    if (!failure.isEmpty())
+        return failure;
+    portal::frmPortal* w = p.portal();
     if (!waitUntil([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }))
-        return false;
+        return QStringLiteral("main window not shown");
     w->setGeometry(w->screen()->availableGeometry());
     w->activateWindow();
     if (!waitUntil([&] { return w->isActiveWindow(); }))
-        return false;
+        return QStringLiteral("main window not active");
     QEventLoop settle;
     QTimer::singleShot(600, &settle, &QEventLoop::quit);
     settle.exec();
-    return true;
+    return QString();
 }
 
 // A point of a control in its window's coordinates, for input sent to the window.
@@ -155,10 +159,9 @@ void TestFill::enterOnPatronSendsNumberOnly()
 void TestFill::typingAfterFillGoesToField()
 {
     ProgramRig p;
-    const QString failure = openRequestForm(p, QStringLiteral("False"));
+    const QString failure = openRequestFormInActiveWindow(p);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     portal::frmPortal* w = p.portal();
-    QVERIFY(makeActive(w));
     QWindow* window = w->windowHandle();
     const auto fieldsBecome = [&](const QString& fields) {
         return waitUntil([&] { return formFields(p) == fields; });
@@ -184,10 +187,9 @@ void TestFill::typingAfterFillGoesToField()
 void TestFill::doubleClicksBelowLastPatronKeepChoice()
 {
     ProgramRig p;
-    const QString failure = openRequestForm(p, QStringLiteral("False"));
+    const QString failure = openRequestFormInActiveWindow(p);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     portal::frmPortal* w = p.portal();
-    QVERIFY(makeActive(w));
     QWindow* window = w->windowHandle();
     auto* browser = static_cast<platform::WebEngineBrowser*>(p.windows->browser());
 
