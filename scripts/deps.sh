@@ -8,6 +8,7 @@ PACKAGES=(
   libqt6webenginewidgets6 libqt6opengl6-dev
   libgumbo-dev libsodium-dev libcpp-httplib-dev
   xvfb xauth x11-utils openbox fonts-dejavu-core fonts-liberation
+  poppler-utils
 )
 
 missing=()

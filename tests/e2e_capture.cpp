@@ -2,11 +2,14 @@
 // by itself as pages load, and the "Save Locator+" and "Save Cancel" buttons.
 #include "platform/Browser.h"
 #include "platform/Text.h"
+#include "platform/qt/WebEngineBrowser.h"
 #include "portal/frmPortal.h"
 #include "support/EngineTest.h"
 #include "support/ProgramRig.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -28,22 +31,9 @@ void startOnHome(ProgramRig& p)
              qPrintable(p.portal()->tipsText()));
 }
 
-// Loads a stand-in address in the main browser and waits for its top-level completion; the main
-// window has handled that event by then (it was connected first).
 void load(ProgramRig& p, const QString& path)
 {
-    enginetest::DocumentEvents events(*p.windows->browser());
-    const QString address = p.url(path);
-    p.windows->browser()->navigate(address);
-    QVERIFY2(waitUntil(
-                 [&] {
-                     for (const auto& e : events.events)
-                         if (e.topLevel && e.url == address)
-                             return true;
-                     return false;
-                 },
-                 30000),
-             qPrintable(events.describe()));
+    QVERIFY2(p.load(path), qPrintable(p.error()));
 }
 
 // Starts the program and loads the stand-in addresses in turn; false once a step failed.
@@ -104,6 +94,8 @@ private slots:
     void saveLocatorOnRefusedFullDisplay();
     void saveLocatorOnBuildTransaction();
     void saveCancelRecordsConfirmation();
+    void saveOnEmptyPageDoesNothingAtOnce_data();
+    void saveOnEmptyPageDoesNothingAtOnce();
 };
 
 void TestCapture::capturesRequestDataAsPagesLoad_data()
@@ -301,6 +293,44 @@ void TestCapture::saveCancelRecordsConfirmation()
                         "92345671\tCanceled\r\n"));
     QCOMPARE(p.portal()->tipsText(),
              QStringLiteral("Cancel Has Been Recorded For Items on This Page!"));
+}
+
+void TestCapture::saveOnEmptyPageDoesNothingAtOnce_data()
+{
+    QTest::addColumn<QString>("offeredBy");  // the page that shows the button
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("Save Cancel") << kBorrowSearch << true;
+    QTest::newRow("Save Locator+") << "/docline/requests/borrow/buildTransaction.cfm" << false;
+}
+
+void TestCapture::saveOnEmptyPageDoesNothingAtOnce()
+{
+    QFETCH(QString, offeredBy);
+    QFETCH(bool, cancel);
+    ProgramRig p;
+    if (!startAndLoad(p, {offeredBy}))
+        return;
+    enginetest::DocumentEvents events(*p.windows->browser());
+    p.windows->browser()->navigate(QStringLiteral("about:blank"));
+    QVERIFY2(events.waitForTopLevel(), qPrintable(events.describe()));
+    QPushButton* button = cancel ? p.portal()->cmdSaveCancel : p.portal()->cmdSaveLocator;
+    QVERIFY(button->isVisible() && button->isEnabled());
+    const QString tips = p.portal()->tipsText();
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied before"));
+    // Waits long enough to tell apart from the click's own work: a copy waited for would hang.
+    auto* browser = static_cast<platform::WebEngineBrowser*>(p.windows->browser());
+    browser->setCommandTimeout(60000);
+    p.clipboard.setWaitTimeout(60000);
+
+    QElapsedTimer clock;
+    clock.start();
+    button->click();
+
+    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(p.portal()->tipsText(), tips);
+    QCOMPARE(exchangeFiles(p), QStringList());
+    QVERIFY(p.rig.dialogs.boxes.isEmpty());
+    QVERIFY2(!p.clipboard.hasText(), qPrintable(p.clipboard.text()));  // emptied, as any copy
 }
 
 ZID_ENGINE_TEST_MAIN(TestCapture)

@@ -1,13 +1,18 @@
 // The request-form fills of the whole program with the real browser engine: the fill buttons and
-// the patron list type into the stand-in's request form, two frames down.
+// the patron list type into the stand-in's request form, two frames down. Runs on an X display:
+// mouse and keys go to the window and reach whichever control has the keyboard.
 #include "platform/qt/WebEngineBrowser.h"
 #include "portal/frmPortal.h"
 #include "support/EngineTest.h"
 #include "support/ProgramRig.h"
 
 #include <QDate>
+#include <QEventLoop>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 using enginetest::waitUntil;
 
@@ -57,6 +62,45 @@ QRect itemRect(QListWidget* list, const QString& text)
     return items.size() == 1 ? list->visualItemRect(items.first()) : QRect();
 }
 
+// openRequestForm, then the main window over the screen and active, as the user has it (there
+// is no window manager to maximise it), once the freshly loaded frameset has settled: the engine
+// drops key input for a moment after such a load.
+QString openRequestFormInActiveWindow(ProgramRig& p)
+{
+    const QString failure = openRequestForm(p, QStringLiteral("False"));
+    if (!failure.isEmpty())
+        return failure;
+    portal::frmPortal* w = p.portal();
+    if (!waitUntil([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }))
+        return QStringLiteral("main window not shown");
+    w->setGeometry(w->screen()->availableGeometry());
+    w->activateWindow();
+    if (!waitUntil([&] { return w->isActiveWindow(); }))
+        return QStringLiteral("main window not active");
+    QEventLoop settle;
+    QTimer::singleShot(600, &settle, &QEventLoop::quit);
+    settle.exec();
+    return QString();
+}
+
+// A point of a control in its window's coordinates, for input sent to the window.
+QPoint inWindow(QWidget* control, const QPoint& at)
+{
+    return control->mapTo(control->window(), at);
+}
+
+// A point on a patron's row that the narrow list shows (the row runs on under its right edge).
+QPoint onRow(QListWidget* list, const QRect& row)
+{
+    return inWindow(list->viewport(), QPoint(list->viewport()->width() / 2, row.center().y()));
+}
+
+QString selectedPatron(QListWidget* list)
+{
+    const QList<QListWidgetItem*> items = list->selectedItems();
+    return items.size() == 1 ? items.first()->text() : QString();
+}
+
 }  // namespace
 
 class TestFill : public QObject {
@@ -64,6 +108,8 @@ class TestFill : public QObject {
 private slots:
     void buttonsAndPatronDoubleClickFillTheForm();
     void enterOnPatronSendsNumberOnly();
+    void typingAfterFillGoesToField();
+    void doubleClicksBelowLastPatronKeepChoice();
 };
 
 void TestFill::buttonsAndPatronDoubleClickFillTheForm()
@@ -108,6 +154,63 @@ void TestFill::enterOnPatronSendsNumberOnly()
     QTest::keyClick(w->List1, Qt::Key_Return);
     QVERIFY2(waitUntil([&] { return formFields(p) == QLatin1String("[2002]||"); }),
              qPrintable(formFields(p)));
+}
+
+void TestFill::typingAfterFillGoesToField()
+{
+    ProgramRig p;
+    const QString failure = openRequestFormInActiveWindow(p);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    portal::frmPortal* w = p.portal();
+    QWindow* window = w->windowHandle();
+    const auto fieldsBecome = [&](const QString& fields) {
+        return waitUntil([&] { return formFields(p) == fields; });
+    };
+
+    // The routing button: a key typed next goes on in the field it filled.
+    QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(w->cmdRP, w->cmdRP->rect().center()));
+    QVERIFY2(fieldsBecome("||OTHRLB"), qPrintable(formFields(p)));
+    QTest::keyClick(window, 'x');
+    QVERIFY2(fieldsBecome("||OTHRLBx"), qPrintable(formFields(p)));
+
+    // A patron's double-click: "r" lands in the name, not in the list (where it would move the
+    // choice to Roe, and a following Enter would send him instead).
+    const QRect jane = itemRect(w->List1, QStringLiteral("Doe, Jane [1001]"));
+    QVERIFY(jane.isValid());
+    QTest::mouseDClick(window, Qt::LeftButton, {}, onRow(w->List1, jane));
+    QVERIFY2(fieldsBecome("Doe, Jane [1001]||OTHRLBx"), qPrintable(formFields(p)));
+    QTest::keyClick(window, 'r');
+    QVERIFY2(fieldsBecome("Doe, Jane [1001]r||OTHRLBx"), qPrintable(formFields(p)));
+    QCOMPARE(selectedPatron(w->List1), QStringLiteral("Doe, Jane [1001]"));
+}
+
+void TestFill::doubleClicksBelowLastPatronKeepChoice()
+{
+    ProgramRig p;
+    const QString failure = openRequestFormInActiveWindow(p);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    portal::frmPortal* w = p.portal();
+    QWindow* window = w->windowHandle();
+    auto* browser = static_cast<platform::WebEngineBrowser*>(p.windows->browser());
+
+    const QRect jane = itemRect(w->List1, QStringLiteral("Doe, Jane [1001]"));
+    const QRect last = itemRect(w->List1, QStringLiteral("Roe, Richard [2002]"));
+    QVERIFY(jane.isValid() && last.isValid());
+    const int free = w->List1->viewport()->height() - last.bottom();
+    QVERIFY2(free > 2, "no room below the last patron");
+    QPoint below = onRow(w->List1, last);
+    below.ry() += last.bottom() - last.center().y() + free / 2;
+    QTest::mouseClick(window, Qt::LeftButton, {}, onRow(w->List1, jane));
+
+    for (int round = 1; round <= 2; ++round) {
+        enginetest::evaluate(browser->page(), QStringLiteral(
+            "window.frames['MAINFRAME'].frames['ROUTINGFORM'].document.forms['ROUTING']"
+            ".PNAME.value = 'typed by hand'"));
+        QTest::mouseDClick(window, Qt::LeftButton, {}, below);
+        QVERIFY2(waitUntil([&] { return formFields(p) == QLatin1String("Doe, Jane [1001]||"); }),
+                 qPrintable(QStringLiteral("double-click %1: %2").arg(round).arg(formFields(p))));
+        QCOMPARE(selectedPatron(w->List1), QStringLiteral("Doe, Jane [1001]"));
+    }
 }
 
 ZID_ENGINE_TEST_MAIN(TestFill)

@@ -132,19 +132,18 @@ const FillCase kFills[] = {
     {Fill::PatronName, QStringLiteral("PNAME"), QStringLiteral("Roe, Rich [4711]")},
 };
 
-void runFill(Fill fill, Document& doc, const QString& value, testsupport::RecordingPortalUi& ui)
+// Answers whether the fill says it gave a field the focus.
+bool runFill(Fill fill, Document& doc, const QString& value, testsupport::RecordingPortalUi& ui)
 {
     switch (fill) {
     case Fill::RoutingPrefix:
-        portal::FillRoutingPrefix(doc, value);
-        break;
+        return portal::FillRoutingPrefix(doc, value);
     case Fill::NeedByDate:
-        portal::FillNeedByDate(doc, value);
-        break;
+        return portal::FillNeedByDate(doc, value);
     case Fill::PatronName:
-        portal::FillPatronName(doc, value, ui);
-        break;
+        return portal::FillPatronName(doc, value, ui);
     }
+    return false;
 }
 
 const QString kLocatorMessage = QStringLiteral(
@@ -280,9 +279,10 @@ void TestFormFill::fillsTypeIntoRequestForm()
         testsupport::RecordingPortalUi ui;
         ui.tips = QStringLiteral("Borrow a document");
 
-        runFill(c.fill, *p.top, c.value, ui);
+        const bool tookFocus = runFill(c.fill, *p.top, c.value, ui);
 
         const QString& at = expectedAt[int(c.fill)];
+        QCOMPARE(tookFocus, !at.isEmpty());
         const QStringList changed = changedFields(*p.top);
         if (at.isEmpty()) {
             QVERIFY2(changed.isEmpty(), qPrintable(c.field + u' ' + changed.join(u',')));
@@ -330,7 +330,7 @@ void TestFormFill::fieldThatRefusesFocusStillGetsValue()
     auto sink = std::make_shared<FocusRefusingSink>();
     p.top->setWriteSink(sink);
 
-    portal::FillRoutingPrefix(*p.top, QStringLiteral("OHUZIM"));
+    QVERIFY(!portal::FillRoutingPrefix(*p.top, QStringLiteral("OHUZIM")));
 
     QCOMPARE(changedFields(*p.top), QStringList{"0/0 RouteForm.PREFIX_LIBID=OHUZIM"});
     QCOMPARE(sink->writes.size(), 2);

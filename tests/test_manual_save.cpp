@@ -15,6 +15,7 @@ class TestManualSave : public QObject {
 
 private slots:
     void copyPageText();
+    void copyNeverArrives();
     void saveCancelHead_data();
     void saveCancelHead();
     void saveCancelFixturePage();
@@ -53,10 +54,29 @@ void TestManualSave::copyPageText()
     QCOMPARE(CopyPageText(b.browser, b.clipboard), QStringLiteral("page"));
     QCOMPARE(b.browser.commands, (QList<Command>{Command::SelectAll, Command::Copy}));
 
-    // A copy that puts nothing on the cleared clipboard gives the empty text.
+    // A page without text selects nothing: the clipboard is cleared and nothing copied.
     Button none(std::nullopt);
     none.clipboard.setText(QStringLiteral("old"));
     QCOMPARE(CopyPageText(none.browser, none.clipboard), QString());
+    QVERIFY(!none.clipboard.hasText());
+    QCOMPARE(none.browser.commands, QList<Command>{Command::SelectAll});
+}
+
+void TestManualSave::copyNeverArrives()
+{
+    // Another program keeps the clipboard: the page's own text never comes.
+    struct ForeignClipboard : MemoryClipboard {
+        std::optional<QString> waitForOwnText() override { return std::nullopt; }
+    };
+    CaptureRig rig;
+    rig.ui.tips = QStringLiteral("guidance");
+    ForeignClipboard clipboard;
+    TextPageBrowser browser(clipboard);
+    browser.pageText = QStringLiteral("DOCLINE Requests Updated\r\n92345670 Canceled\r\n");
+    SaveCancelClicked(rig.env, browser, clipboard);
+    QCOMPARE(rig.exchangeFiles(), QStringList());
+    QCOMPARE(rig.ui.tips, kCancelError);
+    QVERIFY(browser.selected);
 }
 
 void TestManualSave::saveCancelHead_data()

@@ -136,8 +136,15 @@ QString CopyPageText(platform::Browser& browser, platform::Clipboard& clipboard)
 {
     browser.exec(Command::SelectAll);
     clipboard.clear();
+    // A page without text copies nothing: there is no copy to wait for.
+    if (!browser.hasSelection())
+        return QString();
     browser.exec(Command::Copy);
-    return clipboard.hasText() ? clipboard.text() : QString();
+    // Only the engine's copy counts, not what another program puts on the emptied clipboard.
+    const std::optional<QString> text = clipboard.waitForOwnText();
+    if (!text)
+        throw std::runtime_error("the page's text never reached the clipboard");
+    return *text;
 }
 
 void SaveCancelClicked(CaptureEnv& env, platform::Browser& browser, platform::Clipboard& clipboard)

@@ -31,9 +31,12 @@ public:
     // Snapshot of the current top-level document with every frame it may read; null when no
     // document has completed yet. Writes to it reach the live page in order.
     virtual std::shared_ptr<dom::Document> document() = 0;
-    // Runs a command on the page. Copy returns once the clipboard holds the copied text (a
-    // frameset page is copied from its main frame). Throws dom::DomError when refused.
+    // Runs a command on the page. Copy returns once the clipboard has changed (a frameset page
+    // is copied from its main frame). Throws dom::DomError when refused.
     virtual void exec(Command command) = 0;
+    // Right after SelectAll: whether anything was selected to copy. A browser that cannot tell
+    // answers true, and Copy shows what there was.
+    virtual bool hasSelection() { return true; }
     virtual void setNewWindowHandler(NewWindowHandler handler) = 0;
 
 signals:

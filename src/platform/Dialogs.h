@@ -1,6 +1,9 @@
 #pragma once
-// Modal message and input boxes and the system beep. Both boxes keep the event loop running.
+// Modal message and input boxes, the print dialog and the system beep. The boxes keep the event
+// loop running.
 #include <QString>
+
+class QPrinter;
 
 namespace platform {
 
@@ -18,6 +21,8 @@ public:
                              const QString& defaultText, int leftTwips, int topTwips,
                              bool masked) = 0;
     virtual void beep() = 0;
+    // The print dialog on the printer's settings; false when the user cancels.
+    virtual bool choosePrinter(QPrinter& printer) = 0;
 };
 
 }  // namespace platform

@@ -77,45 +77,46 @@ dom::Element* FindRequestForm(dom::Document& document, const QStringList& formNa
 }
 
 // Types value into the form's INPUT named field as the user would: focus, then replace its text.
-void typeInto(dom::Element& form, const QString& field, const QString& value)
+// Answers whether the field took the focus.
+bool typeInto(dom::Element& form, const QString& field, const QString& value)
 {
     dom::Element* input = nullptr;
     if (platform::step([&] { input = form.all().tags(QStringLiteral("INPUT")).namedItem(field); }))
-        return;
-    platform::step([&] { input->focus(); });
+        return false;
+    const bool focused = !platform::step([&] { input->focus(); });
     platform::step([&] { input->createTextRange().setText(value); });
+    return focused;
 }
 
-void fill(dom::Document& document, const FillKind& kind, const QString& value, core::PortalUi* ui)
+bool fill(dom::Document& document, const FillKind& kind, const QString& value, core::PortalUi* ui)
 {
     if (!document.isHtml())
-        return;
+        return false;
     bool refused = false;
     dom::Element* form = FindRequestForm(document, kind.formNames, ui != nullptr, refused);
     if (refused) {
         ui->setTipsColor(QColor(255, 0, 0));
         ui->setTipsText(locatorRefusedText());
-        return;
+        return false;
     }
-    if (form)
-        typeInto(*form, kind.field, value);
+    return form && typeInto(*form, kind.field, value);
 }
 
 }  // namespace
 
-void FillRoutingPrefix(dom::Document& document, const QString& value)
+bool FillRoutingPrefix(dom::Document& document, const QString& value)
 {
-    fill(document, kRoutingPrefix, value, nullptr);
+    return fill(document, kRoutingPrefix, value, nullptr);
 }
 
-void FillNeedByDate(dom::Document& document, const QString& value)
+bool FillNeedByDate(dom::Document& document, const QString& value)
 {
-    fill(document, kNeedByDate, value, nullptr);
+    return fill(document, kNeedByDate, value, nullptr);
 }
 
-void FillPatronName(dom::Document& document, const QString& value, core::PortalUi& ui)
+bool FillPatronName(dom::Document& document, const QString& value, core::PortalUi& ui)
 {
-    fill(document, kPatronName, value, &ui);
+    return fill(document, kPatronName, value, &ui);
 }
 
 }  // namespace portal

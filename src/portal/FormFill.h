@@ -12,9 +12,11 @@ class PortalUi;
 
 namespace portal {
 
-void FillRoutingPrefix(dom::Document& document, const QString& value);
-void FillNeedByDate(dom::Document& document, const QString& value);
+// Each answers whether it gave a field the focus, so that the window can hand the keyboard to
+// the page.
+bool FillRoutingPrefix(dom::Document& document, const QString& value);
+bool FillNeedByDate(dom::Document& document, const QString& value);
 // Reports a top frame that refuses access in lblTips (red) and types nothing.
-void FillPatronName(dom::Document& document, const QString& value, core::PortalUi& ui);
+bool FillPatronName(dom::Document& document, const QString& value, core::PortalUi& ui);
 
 }  // namespace portal

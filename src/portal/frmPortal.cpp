@@ -406,8 +406,14 @@ bool frmPortal::eventFilter(QObject* watched, QEvent* event)
             }
         }
     } else if (type == QEvent::MouseButtonDblClick && watched == List1->viewport()) {
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
             List1_DblClick();
+            // Below the last patron the list takes a double-click for a press, which would clear
+            // the choice: the next double-click there would then send an empty name.
+            if (!List1->itemAt(mouse->position().toPoint()))
+                return true;
+        }
     } else if (type == QEvent::KeyPress && watched == List1) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -445,16 +451,23 @@ std::shared_ptr<dom::Document> frmPortal::htmlDocument() const
     return doc;
 }
 
+void frmPortal::keyboardToPage(bool fieldFocused)
+{
+    // The field has the page's focus; typing reaches it only once the view has the keyboard.
+    if (fieldFocused)
+        WebBrowser1->setFocus(Qt::OtherFocusReason);
+}
+
 void frmPortal::cmdRP_Click()
 {
     if (const auto doc = htmlDocument())
-        platform::step([&] { FillRoutingPrefix(*doc, m_mod.gDefaultRP); });
+        platform::step([&] { keyboardToPage(FillRoutingPrefix(*doc, m_mod.gDefaultRP)); });
 }
 
 void frmPortal::cmdNNADate_Click()
 {
     if (const auto doc = htmlDocument())
-        platform::step([&] { FillNeedByDate(*doc, m_mod.gNNADate); });
+        platform::step([&] { keyboardToPage(FillNeedByDate(*doc, m_mod.gNNADate)); });
 }
 
 void frmPortal::List1_Click()
@@ -466,7 +479,7 @@ void frmPortal::List1_DblClick()
 {
     m_sSelectedPatron = m_patrons->selectedForFill(m_mod.gSendPatronNumberOnly);
     if (const auto doc = htmlDocument())
-        platform::step([&] { FillPatronName(*doc, m_sSelectedPatron, *this); });
+        platform::step([&] { keyboardToPage(FillPatronName(*doc, m_sSelectedPatron, *this)); });
 }
 
 void frmPortal::List1_KeyPress(int key)

@@ -143,6 +143,7 @@ private:
     QWidget* toolWidget(core::Tool tool) const;
     std::shared_ptr<dom::Document> htmlDocument() const;
     bool patronListActive() const;
+    void keyboardToPage(bool fieldFocused);
 
     core::modZIDadoza& m_mod;
     platform::Browser& m_browser;

@@ -1,5 +1,6 @@
 #include "startup/AppWindows.h"
 
+#include "platform/Dialogs.h"
 #include "platform/qt/WebEngineBrowser.h"
 #include "portal/frmPortal.h"
 #include "portal/frmWB.h"
@@ -9,6 +10,27 @@
 #include <QWebEngineProfile>
 
 namespace startup {
+
+namespace {
+
+// A live browser whose page offers Print through the program's print dialog.
+std::unique_ptr<platform::WebEngineBrowser> liveBrowser(QWebEngineProfile* profile,
+                                                        platform::Dialogs& dialogs)
+{
+    auto browser = std::make_unique<platform::WebEngineBrowser>(profile);
+    browser->offerPrint([&dialogs](QPrinter& printer) { return dialogs.choosePrinter(printer); });
+    QObject::connect(browser.get(), &platform::WebEngineBrowser::printFinished, browser.get(),
+                     [&dialogs](bool ok) {
+                         if (!ok)
+                             dialogs.messageBox(QStringLiteral("The page could not be printed."),
+                                                platform::Dialogs::Icon::Exclamation,
+                                                platform::Dialogs::Buttons::Ok,
+                                                QStringLiteral("Print"));
+                     });
+    return browser;
+}
+
+}  // namespace
 
 AppWindows::AppWindows(platform::Dialogs& dialogs, platform::Clipboard& clipboard,
                        platform::FileSystem& fs)
@@ -41,10 +63,11 @@ void AppWindows::loadPortal(core::modZIDadoza& mod)
         return;
     // Off the record: nothing of the session (cookies, cache) is kept on disk between runs.
     m_profile = std::make_unique<QWebEngineProfile>();
-    m_browser = std::make_unique<platform::WebEngineBrowser>(m_profile.get());
+    m_browser = liveBrowser(m_profile.get(), m_dialogs);
     QWebEngineProfile* profile = m_profile.get();
-    auto popupBrowsers = [profile]() -> std::unique_ptr<platform::Browser> {
-        return std::make_unique<platform::WebEngineBrowser>(profile);
+    platform::Dialogs& dialogs = m_dialogs;
+    auto popupBrowsers = [profile, &dialogs]() -> std::unique_ptr<platform::Browser> {
+        return liveBrowser(profile, dialogs);
     };
     auto showSetup = [this, &mod]() {
         loadSetup(mod);

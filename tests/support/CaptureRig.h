@@ -90,9 +90,10 @@ public:
     void stop() override {}
     std::shared_ptr<dom::Document> document() override { return nullptr; }
     void exec(Command command) override;
+    bool hasSelection() override { return selected && pageText.has_value(); }
     void setNewWindowHandler(NewWindowHandler) override {}
 
-    std::optional<QString> pageText;  // none: the copy puts nothing on the clipboard
+    std::optional<QString> pageText;  // none: a page without text, nothing to select or copy
     bool refuse = false;               // every command fails
     QList<Command> commands;
     bool selected = false;

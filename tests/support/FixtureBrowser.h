@@ -40,6 +40,8 @@ public:
     // selected; ClearSelection drops the selection. Every call is recorded. With no document, or
     // after failCommands(code), throws dom::DomError.
     void exec(Command command) override;
+    // Selected, and the text that Copy takes is not empty.
+    bool hasSelection() override { return m_selected && !pageText().isEmpty(); }
     void setNewWindowHandler(NewWindowHandler handler) override { m_newWindow = std::move(handler); }
 
     // Tests driving events by hand: install a snapshot (its writes are recorded), emit an event.

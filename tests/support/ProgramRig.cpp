@@ -105,3 +105,21 @@ bool ProgramRig::startOnHome(const std::function<void()>& beforeStart)
     }
     return true;
 }
+
+bool ProgramRig::load(const QString& pathAndQuery)
+{
+    enginetest::DocumentEvents events(*windows->browser());
+    const QString address = url(pathAndQuery);
+    windows->browser()->navigate(address);
+    const bool loaded = enginetest::waitUntil(
+        [&] {
+            for (const auto& e : events.events)
+                if (e.topLevel && e.url == address)
+                    return true;
+            return false;
+        },
+        30000);
+    if (!loaded)
+        m_error = address + QStringLiteral(" not loaded: ") + events.describe();
+    return loaded;
+}

@@ -31,6 +31,10 @@ public:
     // prepare, writeCompleteSettings, beforeStart (more settings), start, then waits until the
     // program's own log-on has reached the stand-in's home page. False, with error(), otherwise.
     bool startOnHome(const std::function<void()>& beforeStart = {});
+    // Loads a stand-in address in the main browser and waits for its top-level completion; the
+    // main window has handled that event by then (it was connected first). False, with error()
+    // naming the events that came, otherwise.
+    bool load(const QString& pathAndQuery);
 
     // The log-ons the stand-in has received, "userid<TAB>password" each.
     QStringList standinLogins();

@@ -1,5 +1,7 @@
 #include "support/ScriptedDialogs.h"
 
+#include <QPrinter>
+
 platform::Dialogs::Result ScriptedDialogs::messageBox(const QString& text, Icon icon,
                                                       Buttons buttons, const QString& title)
 {
@@ -34,4 +36,18 @@ QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title,
     if (whileOpen)
         whileOpen(box);
     return m_inputs.isEmpty() ? QString() : m_inputs.dequeue();
+}
+
+bool ScriptedDialogs::choosePrinter(QPrinter& printer)
+{
+    Box box;
+    box.kind = Box::Kind::Print;
+    boxes.append(box);
+    if (whileOpen)
+        whileOpen(box);
+    if (printToFile.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printToFile);
+    return true;
 }

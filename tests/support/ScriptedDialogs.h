@@ -10,7 +10,7 @@
 class ScriptedDialogs : public platform::Dialogs {
 public:
     struct Box {
-        enum class Kind { Message, Input } kind = Kind::Message;
+        enum class Kind { Message, Input, Print } kind = Kind::Message;
         QString text;  // message text or input prompt
         QString title;
         Icon icon = Icon::None;
@@ -30,12 +30,15 @@ public:
     void queueResult(Result result) { m_results.enqueue(result); }
     // Answers for the next input boxes; without one an input box is cancelled ("").
     void queueInput(const QString& text) { m_inputs.enqueue(text); }
+    // The print dialog chooses printing to this PDF file; when empty it is cancelled.
+    QString printToFile;
 
     Result messageBox(const QString& text, Icon icon, Buttons buttons,
                       const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                      int leftTwips, int topTwips, bool masked) override;
     void beep() override { ++beeps; }
+    bool choosePrinter(QPrinter& printer) override;
 
 private:
     QQueue<Result> m_results;

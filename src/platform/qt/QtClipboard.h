@@ -10,6 +10,15 @@ public:
     void setText(const QString& text) override;
     bool hasText() const override;
     QString text() const override;
+    std::optional<QString> waitForOwnText() override;
+
+    // How long waitForOwnText waits.
+    void setWaitTimeout(int ms) { m_waitTimeoutMs = ms; }
+
+private:
+    bool holdsOwnText() const;
+
+    int m_waitTimeoutMs = 3000;
 };
 
 }  // namespace platform

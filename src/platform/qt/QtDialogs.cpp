@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 namespace platform {
 
@@ -75,6 +76,12 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title,
 void QtDialogs::beep()
 {
     QApplication::beep();
+}
+
+bool QtDialogs::choosePrinter(QPrinter& printer)
+{
+    QPrintDialog box(&printer, QApplication::activeWindow());
+    return box.exec() == QDialog::Accepted;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
-// Message and input boxes of Qt Widgets; both run a nested event loop while they wait.
+// Message and input boxes and the print dialog of Qt Widgets; each runs a nested event loop
+// while it waits.
 #include "platform/Dialogs.h"
 
 namespace platform {
@@ -12,6 +13,7 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                      int leftTwips, int topTwips, bool masked) override;
     void beep() override;
+    bool choosePrinter(QPrinter& printer) override;
 };
 
 }  // namespace platform

@@ -295,7 +295,7 @@ void WebEngineBrowser::exec(Command command)
 {
     switch (command) {
     case Command::SelectAll:
-        runCommand(QStringLiteral("focusMain"));
+        m_selectedNothing = runCommand(QStringLiteral("focusMain"));
         m_page->triggerAction(QWebEnginePage::SelectAll);
         return;
     case Command::Copy: {
@@ -321,6 +321,26 @@ void WebEngineBrowser::exec(Command command)
         m_page->triggerAction(QWebEnginePage::Unselect);
         return;
     }
+}
+
+bool WebEngineBrowser::hasSelection()
+{
+    if (m_selectedNothing)
+        return false;
+    // The engine reports a new selection a little after the command, from whichever process
+    // shows the frame.
+    if (!m_page->hasSelection()) {
+        QEventLoop loop;
+        const auto connection = QObject::connect(m_page, &QWebEnginePage::selectionChanged,
+                                                 &loop, [&] {
+                                                     if (m_page->hasSelection())
+                                                         loop.quit();
+                                                 });
+        QTimer::singleShot(m_commandTimeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        QObject::disconnect(connection);
+    }
+    return m_page->hasSelection();
 }
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include <deque>
 #include <memory>
 
+class QPrinter;
 class QWebEnginePage;
 class QWebEngineProfile;
 #include <QWebEngineView>
@@ -41,12 +42,22 @@ public:
     void stop() override;
     std::shared_ptr<dom::Document> document() override;
     void exec(Command command) override;
+    bool hasSelection() override;
     void setNewWindowHandler(NewWindowHandler handler) override;
 
     QWebEngineView* view() const { return m_view; }
     QWebEnginePage* page() const { return m_page; }
     // How long a command waits for the page (Copy: for the clipboard to change).
     void setCommandTimeout(int ms) { m_commandTimeoutMs = ms; }
+
+    // The print dialog: shows the printer's settings to the user, false when they cancel.
+    using PrintDialog = std::function<bool(QPrinter&)>;
+    // Adds Print to the page's context menu: the print dialog, then the page on the printer
+    // chosen (a PDF file keeps the page's text as text). printFinished tells how it went.
+    void offerPrint(PrintDialog printDialog);
+
+signals:
+    void printFinished(bool ok);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +81,9 @@ private:
                     const QString* text);
     // Runs a command of commands.js in the top-level document and waits for its answer.
     bool runCommand(const QString& op);
+    void showContextMenu(const QPoint& pos);
+    void printPage();
+    void printDone(bool ok);
 
     QWebEngineProfile* m_profile;
     QPointer<QWebEngineView> m_view;
@@ -82,6 +96,10 @@ private:
     std::deque<PendingEvent> m_pending;
     quint64 m_nextSeq = 0;
     int m_commandTimeoutMs = 3000;
+    bool m_selectedNothing = false;  // the last SelectAll met a frame without text
+    PrintDialog m_printDialog;
+    std::shared_ptr<QPrinter> m_printer;  // the printer of a print under way
+    bool m_printing = false;
 };
 
 }  // namespace platform

@@ -50,11 +50,17 @@
         }
     }
     // The engine selects and copies in the focused frame: in a frameset that is its main frame
-    // (MAINFRAME, else the first frame), followed down through nested framesets.
+    // (MAINFRAME, else the first frame), followed down through nested framesets. Answers true
+    // when that frame is known to hold no text (one of another origin may hold some).
     function focusMain(w) {
         if (!isFrameset(w)) {
             w.focus();
-            return;
+            try {
+                var body = w.document.body;
+                return !body || !/\S/.test(body.innerText || '');
+            } catch (e) {
+                return false;
+            }
         }
         var target = w.frames[0];
         var els = w.document.querySelectorAll('frame, iframe');
@@ -63,7 +69,7 @@
                 target = els[i].contentWindow;
                 break;
             }
-        focusMain(target);
+        return focusMain(target);
     }
     var t;
     switch (op) {
@@ -101,8 +107,7 @@
             t.e.submit();
         return true;
     case 'focusMain':
-        focusMain(window);
-        return true;
+        return focusMain(window);
     case 'clearSelection':
         eachDoc(window, function (w) { w.getSelection().removeAllRanges(); });
         return true;
