@@ -36,6 +36,13 @@ public:
     // naming the events that came, otherwise.
     bool load(const QString& pathAndQuery);
 
+    // Loads a stand-in address in the main browser and waits for its top-level completion; the
+    // main window has handled that event by then (it was connected first). False, with error(),
+    // when it does not complete.
+    bool load(const QString& pathAndQuery);
+    // The files in the two exchange folders, "DIVizera/…" and "ZUVudo/…".
+    QStringList exchangeFiles() const;
+
     // The log-ons the stand-in has received, "userid<TAB>password" each.
     QStringList standinLogins();
     QString error() const { return m_error; }

@@ -4,8 +4,9 @@
 #include <QPrinter>
 #include <QTimer>
 
-void ScriptedDialogs::open(const Box& box)
+void ScriptedDialogs::open(Box& box)
 {
+    box.number = int(boxes.size()) + 1;
     boxes.append(box);
     if (whileOpen)
         whileOpen(box);

@@ -21,6 +21,7 @@ public:
         int leftTwips = 0;
         int topTwips = 0;
         bool masked = false;
+        int number = 0;  // its place among the boxes opened, from 1
     };
 
     QList<Box> boxes;
@@ -49,7 +50,7 @@ public:
     bool choosePrinter(QPrinter& printer) override;
 
 private:
-    void open(const Box& box);
+    void open(Box& box);
 
     QQueue<Result> m_results;
     QQueue<QString> m_inputs;
