@@ -160,9 +160,9 @@ void TestEvents::anotherSitesPageAtDoclineAddressCapturesNothing()
     const QString address = p.standin.otherUrl(path).toString();
     enginetest::DocumentEvents events(*p.windows->browser());
     p.windows->browser()->navigate(address);
-    QVERIFY2(waitUntil([&] { return p.portal()->currentUrlText() == address; }, 30000),
-             qPrintable(events.describe()));
-    QVERIFY(events.waitForTopLevel());
+    QVERIFY2(events.waitForTopLevel(30000), qPrintable(events.describe()));
+    QCOMPARE(events.events.last().url, address);
+    QCOMPARE(p.portal()->currentUrlText(), address);
 
     QCOMPARE(p.exchangeFiles(), QStringList());
     QCOMPARE(PlatformRig::readBytes(p.rig.appFolder() + QStringLiteral("/SVPPats.txt")),

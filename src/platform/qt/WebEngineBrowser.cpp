@@ -125,7 +125,9 @@ WebEngineBrowser::WebEngineBrowser(QWebEngineProfile* profile, QObject* parent)
     complete.setName(QStringLiteral("zid-complete"));
     complete.setSourceCode(readResource(QStringLiteral(":/zid/browser/complete.js"))
                                .replace(QLatin1String("@SECRET@"), m_secret));
-    complete.setInjectionPoint(QWebEngineScript::Deferred);
+    // Ready before the document loads, so that every load is seen as it completes: frames
+    // before the documents that hold them.
+    complete.setInjectionPoint(QWebEngineScript::DocumentReady);
     complete.setWorldId(QWebEngineScript::ApplicationWorld);
     complete.setRunsOnSubFrames(true);
     m_page->scripts().insert(complete);
