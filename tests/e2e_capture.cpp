@@ -198,7 +198,7 @@ void TestCapture::briefReceiptNamedByTheNumberAlone()
     // The engine's text of the number carries a no-break space, or the tab between two cells;
     // neither reaches the file's name.
     const QString path = p.borrowFile(number + QStringLiteral(".txt"));
-    QCOMPARE(exchangeFiles(p), QStringList{"DIVizera/" + number + ".txt"});
+    QCOMPARE(p.exchangeFiles(), QStringList{"DIVizera/" + number + ".txt"});
     QCOMPARE(PlatformRig::readBytes(path), receipt);
     QCOMPARE(p.portal()->tipsText(), "Brief Request Info Saved to File:  " + path + "\r\n" + click);
 }
@@ -318,7 +318,7 @@ void TestCapture::saveOnEmptyPageDoesNothingAtOnce()
 
     QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(p.portal()->tipsText(), tips);
-    QCOMPARE(exchangeFiles(p), QStringList());
+    QCOMPARE(p.exchangeFiles(), QStringList());
     QVERIFY(p.rig.dialogs.boxes.isEmpty());
     QVERIFY2(!p.clipboard.hasText(), qPrintable(p.clipboard.text()));  // emptied, as any copy
 }

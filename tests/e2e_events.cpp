@@ -5,7 +5,7 @@
 #include "platform/Dom.h"
 #include "platform/qt/WebEngineBrowser.h"
 #include "portal/frmPortal.h"
-#include "startup/modZIDadoza.h"
+#include "core/modZIDadoza.h"
 #include "support/EngineTest.h"
 #include "support/ProgramRig.h"
 
@@ -90,7 +90,7 @@ void TestEvents::logOnPageThatMovesOnDuringThePasswordPromptGetsNoPassword()
     ProgramRig p;
     QVERIFY2(p.prepare(), qPrintable(p.error()));
     p.writeCompleteSettings();
-    p.rig.settings.write(startup::kHostApp, startup::kSectionNLM, QStringLiteral("Password"),
+    p.rig.settings.write(core::kHostApp, core::kSectionNLM, QStringLiteral("Password"),
                          QString());
     // The log-on page moves itself on while the prompt waits for the password.
     const QString links = p.url(QStringLiteral("/docline/home/links.cfm"));

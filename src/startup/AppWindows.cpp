@@ -60,13 +60,12 @@ void AppWindows::loadPortal(core::modZIDadoza& mod)
         return;
     // Off the record: nothing of the session (cookies, cache) is kept on disk between runs.
     m_profile = std::make_unique<QWebEngineProfile>();
-    m_browser = std::make_unique<platform::WebEngineBrowser>(m_profile.get());
+    auto browser = std::make_unique<platform::WebEngineBrowser>(m_profile.get());
     platform::Dialogs& dialogs = m_dialogs;
-    const auto prepare = [&dialogs](platform::WebEngineBrowser& browser) {
-        offerPrintDialog(browser, dialogs);
-    };
-    prepare(*m_browser);
-    m_browser->prepareNewWindows(prepare);
+    const auto prepare = [&dialogs](platform::WebEngineBrowser& b) { offerPrintDialog(b, dialogs); };
+    prepare(*browser);
+    browser->prepareNewWindows(prepare);
+    m_browser = std::move(browser);
     auto showSetup = [this, &mod]() {
         loadSetup(mod);
         m_setup->showScreen();

@@ -74,24 +74,6 @@ QString ProgramRig::loanFile(const QString& name) const
     return rig.dataRoot() + QStringLiteral("ZUVudo/") + name;
 }
 
-bool ProgramRig::load(const QString& pathAndQuery)
-{
-    enginetest::DocumentEvents events(*windows->browser());
-    const QString address = url(pathAndQuery);
-    windows->browser()->navigate(address);
-    const bool done = enginetest::waitUntil(
-        [&] {
-            for (const auto& e : events.events)
-                if (e.topLevel && e.url == address)
-                    return true;
-            return false;
-        },
-        30000);
-    if (!done)
-        m_error = QStringLiteral("%1 did not complete: %2").arg(address, events.describe());
-    return done;
-}
-
 QStringList ProgramRig::exchangeFiles() const
 {
     QStringList files;

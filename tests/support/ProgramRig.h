@@ -35,11 +35,6 @@ public:
     // main window has handled that event by then (it was connected first). False, with error()
     // naming the events that came, otherwise.
     bool load(const QString& pathAndQuery);
-
-    // Loads a stand-in address in the main browser and waits for its top-level completion; the
-    // main window has handled that event by then (it was connected first). False, with error(),
-    // when it does not complete.
-    bool load(const QString& pathAndQuery);
     // The files in the two exchange folders, "DIVizera/…" and "ZUVudo/…".
     QStringList exchangeFiles() const;
 
