@@ -8,6 +8,8 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +103,15 @@ void install(httplib::Server& srv, const std::vector<standin::Route>& routes,
     });
     srv.Get("/standin/requests", [&journal](const httplib::Request&, httplib::Response& res) {
         res.set_content(journal.requests(), "text/plain; charset=utf-8");
+    });
+    // Test hook: an empty page answered after ms milliseconds (at most 10 s), so that a page
+    // that shows it is still loading meanwhile.
+    srv.Get("/standin/slow", [](const httplib::Request& req, httplib::Response& res) {
+        const int ms = std::clamp(std::atoi(req.get_param_value("ms").c_str()), 0, 10000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        res.set_header("Cache-Control", "no-store");
+        res.set_content("<!DOCTYPE html><html><head><title>Slow</title></head><body></body></html>",
+                        kHtml);
     });
     // The log-on form posts to the log-on page; DOCLINE answers with the home page.
     srv.Post("/docline/index.cfm", [&journal](const httplib::Request& req, httplib::Response& res) {

@@ -435,12 +435,11 @@ void TestBrowser::newWindowOpensInHandedBackBrowser()
     WebEngineBrowser browser(m_profile.get());
     DocumentEvents events(browser);
     QVERIFY(load(browser, events, url("/docline/home/links.cfm")));
-    std::unique_ptr<WebEngineBrowser> popup;
+    std::unique_ptr<platform::Browser> popup;
     std::unique_ptr<DocumentEvents> popupEvents;
-    browser.setNewWindowHandler([&]() -> platform::Browser* {
-        popup = std::make_unique<WebEngineBrowser>(m_profile.get());
+    browser.setNewWindowHandler([&](std::unique_ptr<platform::Browser> b) {
+        popup = std::move(b);
         popupEvents = std::make_unique<DocumentEvents>(*popup);
-        return popup.get();
     });
     evaluate(browser.page(), QStringLiteral("document.getElementById('%1').click()").arg(element));
     QVERIFY(enginetest::waitUntil([&] { return popupEvents != nullptr; }));
@@ -456,7 +455,7 @@ void TestBrowser::refusedNewWindowStaysClosed()
     DocumentEvents events(browser);
     QVERIFY(load(browser, events, url("/docline/home/links.cfm")));
     int asked = 0;
-    browser.setNewWindowHandler([&]() -> platform::Browser* { ++asked; return nullptr; });
+    browser.setNewWindowHandler([&](std::unique_ptr<platform::Browser>) { ++asked; });
     evaluate(browser.page(), "window.open('/white.html')");
     QVERIFY(enginetest::waitUntil([&] { return asked == 1; }));
     // The page stays where it was; nothing else opened it.
@@ -485,7 +484,9 @@ void TestBrowser::visibilityFollowsTheView()
     QSignalSpy spy(&browser, &platform::Browser::visibilityChanged);
     browser.widget()->show();
     browser.widget()->hide();
-    QCOMPARE(spy.size(), 2);
+    QVERIFY(spy.isEmpty());  // from the event loop, never inside the view's own event
+    QVERIFY(spy.wait());
+    QVERIFY(spy.size() == 2 || spy.wait());
     QCOMPARE(spy[0][0].toBool(), true);
     QCOMPARE(spy[1][0].toBool(), false);
 }

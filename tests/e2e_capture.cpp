@@ -61,16 +61,6 @@ QStringList listItems(const QListWidget& list)
     return items;
 }
 
-// The files in the two exchange folders, "DIVizera/…" and "ZUVudo/…".
-QStringList exchangeFiles(const ProgramRig& p)
-{
-    QStringList files;
-    for (const QString folder : {QStringLiteral("DIVizera"), QStringLiteral("ZUVudo")})
-        for (const QString& name : QDir(p.rig.dataRoot() + folder).entryList(QDir::Files))
-            files << folder + u'/' + name;
-    return files;
-}
-
 // The routed patron not yet known is in the list, in order, and at the end of the patron file.
 void checkSmithAdded(ProgramRig& p)
 {
@@ -152,7 +142,7 @@ void TestCapture::capturesRequestDataAsPagesLoad()
     for (const QString& table : tables)
         record += "\r\n" + table + "\r\n";
     const QString path = p.rig.dataRoot() + file;
-    QCOMPARE(exchangeFiles(p), QStringList{file});
+    QCOMPARE(p.exchangeFiles(), QStringList{file});
     QCOMPARE(PlatformRig::readBytes(path), cp1252(record));
     QCOMPARE(p.portal()->tipsText(), report.arg(path));
 }
@@ -164,7 +154,7 @@ void TestCapture::capturesBriefReceiptWithRoutedPatrons()
         return;
 
     const QString path = p.borrowFile(QStringLiteral("62345678.txt"));
-    QCOMPARE(exchangeFiles(p), QStringList{QStringLiteral("DIVizera/62345678.txt")});
+    QCOMPARE(p.exchangeFiles(), QStringList{QStringLiteral("DIVizera/62345678.txt")});
     QCOMPARE(PlatformRig::readBytes(path),
              QByteArray("Request 62345678 was routed to OTHRLB for Doe, Jane [1001]\r\n"
                         "Request 62345678 was routed to OTHRLB for Smith, Ann [3003]\r\n"
@@ -208,7 +198,7 @@ void TestCapture::briefReceiptNamedByTheNumberAlone()
     // The engine's text of the number carries a no-break space, or the tab between two cells;
     // neither reaches the file's name.
     const QString path = p.borrowFile(number + QStringLiteral(".txt"));
-    QCOMPARE(exchangeFiles(p), QStringList{"DIVizera/" + number + ".txt"});
+    QCOMPARE(p.exchangeFiles(), QStringList{"DIVizera/" + number + ".txt"});
     QCOMPARE(PlatformRig::readBytes(path), receipt);
     QCOMPARE(p.portal()->tipsText(), "Brief Request Info Saved to File:  " + path + "\r\n" + click);
 }
@@ -222,14 +212,14 @@ void TestCapture::saveLocatorOnRefusedFullDisplay()
     QCOMPARE(p.rig.dialogs.boxes.size(), 1);
     QCOMPARE(p.rig.dialogs.boxes.at(0).title, QStringLiteral("Cannot Save Automatically"));
     QCOMPARE(p.rig.dialogs.beeps, 1);
-    QCOMPARE(exchangeFiles(p), QStringList());
+    QCOMPARE(p.exchangeFiles(), QStringList());
     QVERIFY(p.portal()->cmdSaveLocator->isVisible());
     QVERIFY(p.portal()->cmdSaveLocator->isEnabled());
 
     p.portal()->cmdSaveLocator->click();
 
     const QString path = p.borrowFile(QStringLiteral("SVPBData.txt"));
-    QCOMPARE(exchangeFiles(p), QStringList{QStringLiteral("DIVizera/SVPBData.txt")});
+    QCOMPARE(p.exchangeFiles(), QStringList{QStringLiteral("DIVizera/SVPBData.txt")});
     // The main frame's text only (not the menu frame), between two line ends.
     QCOMPARE(PlatformRig::readBytes(path),
              QByteArray("\r\n\r\n*32345690* BORROW Monograph (Locator+) Status: Shipped\r\n"
@@ -260,7 +250,7 @@ void TestCapture::saveLocatorOnBuildTransaction()
 
     // Named after the number on the "Result:" line; the page text as copied.
     const QString path = p.borrowFile(QStringLiteral("62345690.txt"));
-    QCOMPARE(exchangeFiles(p), QStringList{QStringLiteral("DIVizera/62345690.txt")});
+    QCOMPARE(p.exchangeFiles(), QStringList{QStringLiteral("DIVizera/62345690.txt")});
     QCOMPARE(PlatformRig::readBytes(path),
              QByteArray("DOCLINE Request - Manual Entry\r\n"
                         "Result:62345690 Request created\r\n\r\n"
@@ -285,7 +275,7 @@ void TestCapture::saveCancelRecordsConfirmation()
 
     p.portal()->cmdSaveCancel->click();
 
-    QCOMPARE(exchangeFiles(p), QStringList{QStringLiteral("DIVizera/Cancel.txt")});
+    QCOMPARE(p.exchangeFiles(), QStringList{QStringLiteral("DIVizera/Cancel.txt")});
     QCOMPARE(PlatformRig::readBytes(p.borrowFile(QStringLiteral("Cancel.txt"))),
              QByteArray("DOCLINE Requests Updated\r\n"
                         "Request Number\tAction\r\n"
@@ -328,7 +318,7 @@ void TestCapture::saveOnEmptyPageDoesNothingAtOnce()
 
     QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(p.portal()->tipsText(), tips);
-    QCOMPARE(exchangeFiles(p), QStringList());
+    QCOMPARE(p.exchangeFiles(), QStringList());
     QVERIFY(p.rig.dialogs.boxes.isEmpty());
     QVERIFY2(!p.clipboard.hasText(), qPrintable(p.clipboard.text()));  // emptied, as any copy
 }

@@ -303,10 +303,12 @@ void TestFixtures::newWindowOpensInTheHandedBackBrowser()
     const html::FixtureSite site = ownSite();
     FixtureBrowser main(&site, nullptr);
     QCOMPARE(main.openNewWindow("/top.html"), nullptr);  // no handler: refused
-    FixtureBrowser popup(&site, nullptr);
-    main.setNewWindowHandler([&]() -> platform::Browser* { return &popup; });
-    QCOMPARE(main.openNewWindow("/docline/sub.cfm"), &popup);
-    QCOMPARE(popup.navigations(), QStringList({"/docline/sub.cfm"}));
+    std::unique_ptr<platform::Browser> popup;
+    main.setNewWindowHandler([&](std::unique_ptr<platform::Browser> b) { popup = std::move(b); });
+    platform::Browser* opened = main.openNewWindow("/docline/sub.cfm");
+    QVERIFY(opened && opened == popup.get());
+    QCOMPARE(static_cast<FixtureBrowser*>(opened)->navigations(),
+             QStringList({"/docline/sub.cfm"}));
     QCOMPARE(main.newWindows(), QStringList({"/top.html", "/docline/sub.cfm"}));
 }
 

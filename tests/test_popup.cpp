@@ -18,7 +18,7 @@ QSize expectedBrowserSize(const QWidget& window)
 struct Popup {
     Popup()
     {
-        browser = p.browser.newWindow ? static_cast<TestBrowser*>(p.browser.newWindow()) : nullptr;
+        browser = p.openPopup(p.browser);
         if (browser)
             window = qobject_cast<portal::frmWB*>(browser->view->window());
     }
@@ -61,8 +61,8 @@ void TestPopup::opensOneWindowPerRequest()
     QCOMPARE(&a.window->browser(), static_cast<platform::Browser*>(a.browser));
 
     // A second request of the main page, and one from inside the pop-up: a window each.
-    platform::Browser* second = a.p.browser.newWindow();
-    platform::Browser* third = a.browser->newWindow();
+    platform::Browser* second = a.p.openPopup(a.p.browser);
+    platform::Browser* third = a.p.openPopup(*a.browser);
     QVERIFY(second && third && second != third && second != a.browser);
     QCOMPARE(a.p.popupBrowsers.size(), 3);
     for (const auto& b : a.p.popupBrowsers)
@@ -176,8 +176,7 @@ void TestPopup::nonHtmlDocumentChangesNothing()
 
 void TestPopup::noBrowserNoWindow()
 {
-    QCOMPARE(portal::frmWB::Open(portal::BrowserFactory(), {}), nullptr);
-    QCOMPARE(portal::frmWB::Open([] { return std::unique_ptr<platform::Browser>(); }, {}), nullptr);
+    QCOMPARE(portal::frmWB::Open(nullptr, {}), nullptr);
 }
 
 QTEST_MAIN(TestPopup)

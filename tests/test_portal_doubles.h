@@ -116,7 +116,7 @@ struct Portal {
             configure(mod);
         window = std::make_unique<portal::frmPortal>(mod, mainBrowser ? *mainBrowser : browser,
                                                      rig.dialogs, clipboard, rig.fs,
-                                                     popupFactory(), [this] { ++setupShown; });
+                                                     [this] { ++setupShown; });
         if (!realCapture)
             window->recognition().setCapture(
                 [this](const std::shared_ptr<dom::Document>& doc, int kind) {
@@ -126,6 +126,16 @@ struct Portal {
                 });
     }
     portal::RecognitionState& state() { return window->recognition().state(); }
+    // A page of `from` asks for a new window: a new test browser with a view goes to from's
+    // handler. Answers that browser while something keeps it (null when it was let go).
+    TestBrowser* openPopup(TestBrowser& from)
+    {
+        auto popup = std::make_unique<TestBrowser>(true);
+        popupBrowsers.append(popup.get());
+        if (from.newWindow)
+            from.newWindow(std::move(popup));
+        return popupBrowsers.last();
+    }
 
     PlatformRig rig;
     core::modZIDadoza mod;
@@ -136,15 +146,5 @@ struct Portal {
     std::function<void(int)> onCapture;
     QList<QPointer<TestBrowser>> popupBrowsers;  // made for pop-up windows, in order
     int setupShown = 0;
-
-private:
-    portal::BrowserFactory popupFactory()
-    {
-        return [this]() -> std::unique_ptr<platform::Browser> {
-            auto browser = std::make_unique<TestBrowser>(true);
-            popupBrowsers.append(browser.get());
-            return browser;
-        };
-    }
 };
 

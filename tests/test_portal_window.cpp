@@ -289,9 +289,8 @@ void TestPortalWindow::closingClosesEveryOtherWindow()
     QWidget setup;  // the setup screen, loaded and shown
     setup.show();
     // Two pop-up windows, the second opened from the first.
-    platform::Browser* first = p.browser.newWindow();
-    QVERIFY(first);
-    QVERIFY(p.popupBrowsers[0]->newWindow());
+    QVERIFY(p.openPopup(p.browser));
+    QVERIFY(p.openPopup(*p.popupBrowsers[0]));
     QCOMPARE(p.popupBrowsers.size(), 2);
     QList<QPointer<QWidget>> popups;
     for (const auto& b : p.popupBrowsers)

@@ -81,6 +81,8 @@ private slots:
     void versionFourNotice();
     void framedLogOnPageOnAnotherOriginGetsNothing();
     void logOnPageThatMovesOnDuringThePromptGetsNoPassword();
+    void doclineDocument_data();
+    void doclineDocument();
     void standinPages_data();
     void standinPages();
     void logOnOnStandinPage();
@@ -612,6 +614,35 @@ void TestRecognition::logOnPageThatMovesOnDuringThePromptGetsNoPassword()
     QVERIFY(!submitted(page));
     QVERIFY(!submitted(elsewhere));
     QVERIFY(!p.state().m_bLoginDone);
+}
+
+void TestRecognition::doclineDocument_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("docline");
+    // The log-on page is on login.example.org, the configured address on 127.0.0.1:8471.
+    QTest::newRow("log-on page's site") << "https://login.example.org/docline/x.cfm" << true;
+    QTest::newRow("its default port spelled out") << "https://login.example.org:443/x" << true;
+    QTest::newRow("host in capitals") << "https://LOGIN.example.org/x" << true;
+    QTest::newRow("configured address's site") << "http://127.0.0.1:8471/docline/x.cfm" << true;
+    QTest::newRow("test service") << "https://doclinetest.nlm.nih.gov/docline/x.cfm" << true;
+    QTest::newRow("another host") << "http://127.0.0.2:8471/docline/x.cfm" << false;
+    QTest::newRow("another port") << "http://127.0.0.1:8472/docline/x.cfm" << false;
+    QTest::newRow("another scheme") << "http://login.example.org/docline/x.cfm" << false;
+    QTest::newRow("a host that ends like it") << "https://login.example.org.evil.test/x" << false;
+    QTest::newRow("address in the path") << "https://evil.test/https://login.example.org/x"
+                                         << false;
+    QTest::newRow("no host") << "about:blank" << false;
+}
+
+void TestRecognition::doclineDocument()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, docline);
+    Portal p;
+    p.mod.gUrlLogin = QStringLiteral("https://login.example.org/docline/index.cfm");
+    p.mod.gDoclineHTTP = QStringLiteral("http://127.0.0.1:8471/docline/index.cfm");
+    QCOMPARE(portal::IsDoclineDocument(*emptyPage(url), p.mod), docline);
 }
 
 namespace {

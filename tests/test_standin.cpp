@@ -125,6 +125,8 @@ void TestStandin::everyAddressInThePagesHasARoute()
                 if (address.startsWith(QLatin1String(origin)))
                     address.remove(0, int(qstrlen(origin)));
             QVERIFY2(address.startsWith(u'/'), qPrintable(name + ": not root-relative: " + address));
+            if (address.startsWith(QLatin1String("/standin/")))
+                continue;  // the server's own test addresses
             QVERIFY2(standin::findRoute(m_routes, address.toStdString()),
                      qPrintable(name + ": no route for " + address));
         }

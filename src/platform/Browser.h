@@ -19,8 +19,9 @@ class Browser : public QObject {
     Q_OBJECT
 public:
     enum class Command { SelectAll, Copy, ClearSelection };
-    // Answers the browser in which a new window's page is to open; null refuses the window.
-    using NewWindowHandler = std::function<Browser*()>;
+    // A page asked for a new window, which already shows in the given browser (of the same kind
+    // as this one). The handler takes the browser over; a browser it lets go closes the window.
+    using NewWindowHandler = std::function<void(std::unique_ptr<Browser> browser)>;
 
     using QObject::QObject;
     ~Browser() override = default;
@@ -39,9 +40,13 @@ public:
     virtual bool hasSelection() { return true; }
     virtual void setNewWindowHandler(NewWindowHandler handler) = 0;
 
+    // Every event (document complete, new window, visibility) is delivered from the event loop,
+    // in order, never from inside the engine's own work: a handler may open a modal box, and the
+    // page goes on loading meanwhile, its later events arriving in the box's own loop.
 signals:
-    // A document finished loading: every frame first, then the top-level document. url is the
-    // completed document's own address; topLevel tells the top-level document from a frame.
+    // The engine finished loading a document: every frame first, then the top-level document.
+    // url is the address the completed document was loaded from; topLevel tells the top-level
+    // document from a frame.
     void documentComplete(const QString& url, bool topLevel);
     void visibilityChanged(bool visible);
 };

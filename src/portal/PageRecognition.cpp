@@ -8,6 +8,7 @@
 #include "core/modZIDadoza.h"
 
 #include <QColor>
+#include <QUrl>
 
 namespace portal {
 
@@ -23,6 +24,34 @@ QString testServiceHomeAddress()
     static const QString address = QLatin1String(kDoclineTestAddress)
                                    + QLatin1String("/docline/demo/home/home_side_bar.cfm");
     return address;
+}
+
+namespace {
+
+// scheme://host:port, the port spelled out; empty for an address without a host.
+QString originOf(const QString& address)
+{
+    const QUrl url(address);
+    if (!url.isValid() || url.host().isEmpty())
+        return QString();
+    const int defaultPort = url.scheme() == QLatin1String("https") ? 443
+                            : url.scheme() == QLatin1String("http") ? 80
+                                                                    : -1;
+    return QStringLiteral("%1://%2:%3").arg(url.scheme(), url.host()).arg(url.port(defaultPort));
+}
+
+}  // namespace
+
+bool IsDoclineDocument(const dom::Document& top, const core::modZIDadoza& mod)
+{
+    const QString origin = originOf(top.url());
+    if (origin.isEmpty())
+        return false;
+    for (const QString& own : {mod.gUrlLogin, mod.gDoclineHTTP,
+                               QString::fromLatin1(kDoclineTestAddress)})
+        if (originOf(own) == origin)
+            return true;
+    return false;
 }
 
 // One event of the handler: the completed address, the working (top-level) document and the
@@ -72,10 +101,7 @@ struct RecognitionEvent {
     void capture(int kind) const
     {
         state().m_SaveKind = static_cast<qint16>(kind);
-        platform::step([&] {
-            if (r.m_capture)
-                r.m_capture(doc, kind);
-        });
+        r.runCapture(doc, kind);
         state().m_SaveKind = core::skNone;
     }
 
@@ -475,6 +501,13 @@ PageRecognition::PageRecognition(core::modZIDadoza& mod, core::PortalUi& ui,
 {
 }
 
+void PageRecognition::runCapture(const std::shared_ptr<dom::Document>& doc, int kind)
+{
+    if (!m_capture || !IsDoclineDocument(*doc, m_mod))
+        return;
+    platform::step([&] { m_capture(doc, kind); });
+}
+
 core::RecognitionView PageRecognition::view() const
 {
     return {m_state.m_bBorrowView, m_state.m_sTransferReqNum};
@@ -494,11 +527,7 @@ void PageRecognition::DocumentComplete(const QString& url, bool topLevel)
     // A capture still waiting in a modal box: the top-level document that completed meanwhile
     // is captured as the same kind.
     if (topLevel && m_state.m_SaveKind > core::skNone) {
-        const int kind = m_state.m_SaveKind;
-        platform::step([&] {
-            if (m_capture)
-                m_capture(doc, kind);
-        });
+        runCapture(doc, m_state.m_SaveKind);
         m_state.m_SaveKind = core::skNone;
     }
 

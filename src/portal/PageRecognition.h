@@ -28,6 +28,12 @@ inline constexpr const char* kDoclineTestAddress = "https://doclinetest.nlm.nih.
 QString testServiceLoginAddress();
 QString testServiceHomeAddress();
 
+// Whether a top-level document is DOCLINE's own: it comes from the scheme, host and port of the
+// log-on page, of the configured DOCLINE address or of the test service. Only such a document
+// is captured: the exchange files and the patron list take DOCLINE's data, never another
+// site's, whatever its address holds.
+bool IsDoclineDocument(const dom::Document& top, const core::modZIDadoza& mod);
+
 struct RecognitionState {
     qint16 m_SaveKind = core::skNone;  // the capture in progress
     bool m_bBorrowView = false;           // the request page came from the status screens
@@ -58,6 +64,8 @@ public:
 
 private:
     friend struct RecognitionEvent;
+    // Hands a top-level document of DOCLINE's to the capture; a failing capture ends quietly.
+    void runCapture(const std::shared_ptr<dom::Document>& doc, int kind);
 
     core::modZIDadoza& m_mod;
     core::PortalUi& m_ui;

@@ -71,15 +71,14 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
 
 frmPortal::frmPortal(core::modZIDadoza& mod, platform::Browser& browser,
                      platform::Dialogs& dialogs, platform::Clipboard& clipboard,
-                     platform::FileSystem& fs, BrowserFactory popupBrowsers,
-                     std::function<void()> showSetup, QWidget* parent)
+                     platform::FileSystem& fs, std::function<void()> showSetup,
+                     QWidget* parent)
     : QWidget(parent),
       m_mod(mod),
       m_browser(browser),
       m_dialogs(dialogs),
       m_clipboard(clipboard),
       m_fs(fs),
-      m_popupBrowsers(std::move(popupBrowsers)),
       m_showSetup(std::move(showSetup)),
       m_captureEnv{mod, *this, dialogs, fs,
                    [this](const QString& text) { m_patrons->AddRoutedPatrons(text); }},
@@ -94,7 +93,9 @@ frmPortal::frmPortal(core::modZIDadoza& mod, platform::Browser& browser,
 
     connect(&m_browser, &platform::Browser::documentComplete, this,
             &frmPortal::WebBrowser1_DocumentComplete);
-    m_browser.setNewWindowHandler([this] { return WebBrowser1_NewWindow2(); });
+    m_browser.setNewWindowHandler([this](std::unique_ptr<platform::Browser> popup) {
+        WebBrowser1_NewWindow2(std::move(popup));
+    });
 
     Form_Load();
 }
@@ -431,10 +432,10 @@ void frmPortal::WebBrowser1_DocumentComplete(const QString& url, bool topLevel)
     m_recognition.DocumentComplete(url, topLevel);
 }
 
-platform::Browser* frmPortal::WebBrowser1_NewWindow2()
+void frmPortal::WebBrowser1_NewWindow2(std::unique_ptr<platform::Browser> browser)
 {
     QPointer<frmPortal> self(this);
-    return frmWB::Open(m_popupBrowsers, [self](const QString& url) {
+    frmWB::Open(std::move(browser), [self](const QString& url) {
         if (self)
             self->setCurrentUrlText(url);
     });

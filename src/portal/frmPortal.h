@@ -53,12 +53,11 @@ class frmPortal : public QWidget, public core::PortalUi {
     Q_OBJECT
 public:
     // browser: the main browser, owned by the caller (its view is placed in the window when it
-    // has one); popupBrowsers makes the browser of each pop-up window; showSetup shows the setup
-    // screen without blocking. The window loads (Form_Load) as it is constructed.
+    // has one); showSetup shows the setup screen without blocking. The window loads (Form_Load)
+    // as it is constructed.
     frmPortal(core::modZIDadoza& mod, platform::Browser& browser, platform::Dialogs& dialogs,
               platform::Clipboard& clipboard, platform::FileSystem& fs,
-              BrowserFactory popupBrowsers, std::function<void()> showSetup,
-              QWidget* parent = nullptr);
+              std::function<void()> showSetup, QWidget* parent = nullptr);
     ~frmPortal() override;
 
     // core::PortalUi.
@@ -89,7 +88,7 @@ public:
     bool isClosing() const { return m_closing; }
     void SSPanel1_Resize();
     void WebBrowser1_DocumentComplete(const QString& url, bool topLevel);
-    platform::Browser* WebBrowser1_NewWindow2();
+    void WebBrowser1_NewWindow2(std::unique_ptr<platform::Browser> browser);
     void cmdRP_Click();
     void cmdNNADate_Click();
     void cmdRP_MouseDown(const QPoint& globalPos);
@@ -152,7 +151,6 @@ private:
     platform::Dialogs& m_dialogs;
     platform::Clipboard& m_clipboard;
     platform::FileSystem& m_fs;
-    BrowserFactory m_popupBrowsers;
     std::function<void()> m_showSetup;
 
     QString m_tipsText;

@@ -20,8 +20,8 @@ int twips(int pixels) { return pixels * kTwipsPerPixel; }
 
 }  // namespace
 
-frmWB::frmWB(std::unique_ptr<platform::Browser> browser, BrowserFactory factory, UrlReport report)
-    : m_browser(std::move(browser)), m_factory(std::move(factory)), m_report(std::move(report))
+frmWB::frmWB(std::unique_ptr<platform::Browser> browser, UrlReport report)
+    : m_browser(std::move(browser)), m_report(std::move(report))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromLatin1(kPopupCaption));
@@ -35,29 +35,26 @@ frmWB::frmWB(std::unique_ptr<platform::Browser> browser, BrowserFactory factory,
             &frmWB::WebBrowser1_DocumentComplete);
     connect(m_browser.get(), &platform::Browser::visibilityChanged, this,
             &frmWB::WebBrowser1_OnVisible);
-    m_browser->setNewWindowHandler([this] { return WebBrowser1_NewWindow2(); });
+    m_browser->setNewWindowHandler([this](std::unique_ptr<platform::Browser> popup) {
+        WebBrowser1_NewWindow2(std::move(popup));
+    });
     Form_Resize();
 }
 
 frmWB::~frmWB() = default;
 
-platform::Browser* frmWB::Open(const BrowserFactory& factory, const UrlReport& report)
+frmWB* frmWB::Open(std::unique_ptr<platform::Browser> browser, const UrlReport& report)
 {
-    std::unique_ptr<platform::Browser> browser;
-    platform::step([&] {
-        if (factory)
-            browser = factory();
-    });
     if (!browser)
         return nullptr;
-    auto* window = new frmWB(std::move(browser), factory, report);
+    auto* window = new frmWB(std::move(browser), report);
     window->show();
-    return &window->browser();
+    return window;
 }
 
-platform::Browser* frmWB::WebBrowser1_NewWindow2()
+void frmWB::WebBrowser1_NewWindow2(std::unique_ptr<platform::Browser> browser)
 {
-    return Open(m_factory, m_report);
+    Open(std::move(browser), m_report);
 }
 
 void frmWB::Form_Resize()

@@ -13,8 +13,6 @@ class Browser;
 
 namespace portal {
 
-// Makes the browser of a new pop-up window; null when none can be made.
-using BrowserFactory = std::function<std::unique_ptr<platform::Browser>()>;
 // Shows a completed address in the main window's address line.
 using UrlReport = std::function<void(const QString&)>;
 
@@ -27,17 +25,17 @@ inline constexpr int kTwipsPerPixel = 15;
 class frmWB : public QWidget {
     Q_OBJECT
 public:
-    frmWB(std::unique_ptr<platform::Browser> browser, BrowserFactory factory, UrlReport report);
+    frmWB(std::unique_ptr<platform::Browser> browser, UrlReport report);
     ~frmWB() override;
 
-    // Opens a new pop-up window, shown without waiting, and answers the browser in which the new
-    // window's page is to open; null (and no window) when no browser can be made.
-    static platform::Browser* Open(const BrowserFactory& factory, const UrlReport& report);
+    // Opens a new pop-up window around the browser that shows the new window's page, shown
+    // without waiting; null (and no window) without a browser.
+    static frmWB* Open(std::unique_ptr<platform::Browser> browser, const UrlReport& report);
 
     platform::Browser& browser() { return *m_browser; }
     QWidget* browserWidget() const { return m_view; }
 
-    platform::Browser* WebBrowser1_NewWindow2();
+    void WebBrowser1_NewWindow2(std::unique_ptr<platform::Browser> browser);
     void WebBrowser1_DocumentComplete(const QString& url, bool topLevel);
     void WebBrowser1_OnVisible(bool visible);
     void Form_Resize();
@@ -47,7 +45,6 @@ protected:
 
 private:
     std::unique_ptr<platform::Browser> m_browser;
-    BrowserFactory m_factory;
     UrlReport m_report;
     QWidget* m_view = nullptr;
 };

@@ -13,13 +13,11 @@ namespace startup {
 
 namespace {
 
-// A live browser whose page offers Print through the program's print dialog.
-std::unique_ptr<platform::WebEngineBrowser> liveBrowser(QWebEngineProfile* profile,
-                                                        platform::Dialogs& dialogs)
+// The live browser's page offers Print through the program's print dialog.
+void offerPrintDialog(platform::WebEngineBrowser& browser, platform::Dialogs& dialogs)
 {
-    auto browser = std::make_unique<platform::WebEngineBrowser>(profile);
-    browser->offerPrint([&dialogs](QPrinter& printer) { return dialogs.choosePrinter(printer); });
-    QObject::connect(browser.get(), &platform::WebEngineBrowser::printFinished, browser.get(),
+    browser.offerPrint([&dialogs](QPrinter& printer) { return dialogs.choosePrinter(printer); });
+    QObject::connect(&browser, &platform::WebEngineBrowser::printFinished, &browser,
                      [&dialogs](bool ok) {
                          if (!ok)
                              dialogs.messageBox(QStringLiteral("The page could not be printed."),
@@ -27,7 +25,6 @@ std::unique_ptr<platform::WebEngineBrowser> liveBrowser(QWebEngineProfile* profi
                                                 platform::Dialogs::Buttons::Ok,
                                                 QStringLiteral("Print"));
                      });
-    return browser;
 }
 
 }  // namespace
@@ -63,18 +60,18 @@ void AppWindows::loadPortal(core::modZIDadoza& mod)
         return;
     // Off the record: nothing of the session (cookies, cache) is kept on disk between runs.
     m_profile = std::make_unique<QWebEngineProfile>();
-    m_browser = liveBrowser(m_profile.get(), m_dialogs);
-    QWebEngineProfile* profile = m_profile.get();
+    auto browser = std::make_unique<platform::WebEngineBrowser>(m_profile.get());
     platform::Dialogs& dialogs = m_dialogs;
-    auto popupBrowsers = [profile, &dialogs]() -> std::unique_ptr<platform::Browser> {
-        return liveBrowser(profile, dialogs);
-    };
+    const auto prepare = [&dialogs](platform::WebEngineBrowser& b) { offerPrintDialog(b, dialogs); };
+    prepare(*browser);
+    browser->prepareNewWindows(prepare);
+    m_browser = std::move(browser);
     auto showSetup = [this, &mod]() {
         loadSetup(mod);
         m_setup->showScreen();
     };
     m_portal = new portal::frmPortal(mod, *m_browser, m_dialogs, m_clipboard, m_fs,
-                                     std::move(popupBrowsers), std::move(showSetup));
+                                     std::move(showSetup));
     m_portal->setAttribute(Qt::WA_DeleteOnClose, false);
 }
 

@@ -5,6 +5,8 @@
 #include "platform/html/FixtureSite.h"
 #include "platform/html/HtmlDocument.h"
 
+#include <QPointer>
+
 namespace {
 
 QString frameUrl(const dom::Document& parent, const dom::Frame& frame)
@@ -105,8 +107,12 @@ void FixtureBrowser::exec(Command command)
 platform::Browser* FixtureBrowser::openNewWindow(const QString& url)
 {
     m_newWindows.append(url);
-    platform::Browser* browser = m_newWindow ? m_newWindow() : nullptr;
-    if (browser)
-        browser->navigate(url);
-    return browser;
+    if (!m_newWindow)
+        return nullptr;
+    auto popup = std::make_unique<FixtureBrowser>(m_site, m_clipboard);
+    QPointer<FixtureBrowser> kept = popup.get();
+    m_newWindow(std::move(popup));
+    if (kept)
+        kept->navigate(url);
+    return kept;
 }

@@ -47,8 +47,9 @@ public:
     // Tests driving events by hand: install a snapshot (its writes are recorded), emit an event.
     void setDocument(std::shared_ptr<dom::Document> document);
     void emitComplete(const QString& url, bool topLevel) { emit documentComplete(url, topLevel); }
-    // A page asks for a new window: the handler's browser (null when refused or no handler)
-    // navigates to url.
+    // A page asks for a new window: a new fixture browser over the same site goes to the handler
+    // and navigates to url. Answers it while the handler keeps it (null when refused or no
+    // handler).
     Browser* openNewWindow(const QString& url);
     // Every later exec fails with this code (nullopt: commands work again).
     void failCommands(std::optional<quint32> code) { m_failCode = code; }

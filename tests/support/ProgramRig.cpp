@@ -74,6 +74,15 @@ QString ProgramRig::loanFile(const QString& name) const
     return rig.dataRoot() + QStringLiteral("ZUVudo/") + name;
 }
 
+QStringList ProgramRig::exchangeFiles() const
+{
+    QStringList files;
+    for (const QString folder : {QStringLiteral("DIVizera"), QStringLiteral("ZUVudo")})
+        for (const QString& name : QDir(rig.dataRoot() + folder).entryList(QDir::Files))
+            files << folder + u'/' + name;
+    return files;
+}
+
 QStringList ProgramRig::standinLogins()
 {
     QNetworkAccessManager nam;

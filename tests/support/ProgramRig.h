@@ -35,6 +35,8 @@ public:
     // main window has handled that event by then (it was connected first). False, with error()
     // naming the events that came, otherwise.
     bool load(const QString& pathAndQuery);
+    // The files in the two exchange folders, "DIVizera/…" and "ZUVudo/…".
+    QStringList exchangeFiles() const;
 
     // The log-ons the stand-in has received, "userid<TAB>password" each.
     QStringList standinLogins();

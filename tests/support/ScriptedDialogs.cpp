@@ -1,6 +1,33 @@
 #include "support/ScriptedDialogs.h"
 
+#include <QEventLoop>
 #include <QPrinter>
+#include <QTimer>
+
+void ScriptedDialogs::open(Box& box)
+{
+    box.number = int(boxes.size()) + 1;
+    boxes.append(box);
+    if (whileOpen)
+        whileOpen(box);
+    if (!closeWhen)
+        return;
+    QEventLoop loop;
+    QTimer tick;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    tick.start(5);
+    timeout.start(holdTimeoutMs);
+    while (!closeWhen(box)) {
+        if (!timeout.isActive()) {
+            ++timedOut;
+            return;
+        }
+        loop.exec();
+    }
+}
 
 platform::Dialogs::Result ScriptedDialogs::messageBox(const QString& text, Icon icon,
                                                       Buttons buttons, const QString& title)
@@ -11,9 +38,7 @@ platform::Dialogs::Result ScriptedDialogs::messageBox(const QString& text, Icon 
     box.title = title;
     box.icon = icon;
     box.buttons = buttons;
-    boxes.append(box);
-    if (whileOpen)
-        whileOpen(box);
+    open(box);
     if (!m_results.isEmpty())
         return m_results.dequeue();
     return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Result::Yes
@@ -32,9 +57,7 @@ QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title,
     box.leftTwips = leftTwips;
     box.topTwips = topTwips;
     box.masked = masked;
-    boxes.append(box);
-    if (whileOpen)
-        whileOpen(box);
+    open(box);
     return m_inputs.isEmpty() ? QString() : m_inputs.dequeue();
 }
 
@@ -42,9 +65,7 @@ bool ScriptedDialogs::choosePrinter(QPrinter& printer)
 {
     Box box;
     box.kind = Box::Kind::Print;
-    boxes.append(box);
-    if (whileOpen)
-        whileOpen(box);
+    open(box);
     if (printToFile.isEmpty())
         return false;
     printer.setOutputFormat(QPrinter::PdfFormat);

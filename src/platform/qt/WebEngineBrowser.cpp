@@ -125,19 +125,27 @@ WebEngineBrowser::WebEngineBrowser(QWebEngineProfile* profile, QObject* parent)
     complete.setName(QStringLiteral("zid-complete"));
     complete.setSourceCode(readResource(QStringLiteral(":/zid/browser/complete.js"))
                                .replace(QLatin1String("@SECRET@"), m_secret));
-    complete.setInjectionPoint(QWebEngineScript::Deferred);
+    // Ready before the document loads, so that every load is seen as it completes: frames
+    // before the documents that hold them.
+    complete.setInjectionPoint(QWebEngineScript::DocumentReady);
     complete.setWorldId(QWebEngineScript::ApplicationWorld);
     complete.setRunsOnSubFrames(true);
     m_page->scripts().insert(complete);
 
     m_view = new QWebEngineView();
     m_view->setPage(m_page);
+    m_filteredView = m_view;
     m_view->installEventFilter(this);
 }
 
 WebEngineBrowser::~WebEngineBrowser()
 {
-    delete m_view;  // unless the window holding it went first
+    m_newWindows.clear();
+    if (m_view) {  // unless the window holding it went first
+        m_view->removeEventFilter(this);
+        m_filteredView = nullptr;
+        delete m_view;
+    }
     delete m_page;
 }
 
@@ -170,20 +178,34 @@ QWebEnginePage* WebEngineBrowser::createWindowPage()
 {
     if (!m_newWindowHandler)
         return nullptr;
-    auto* target = qobject_cast<WebEngineBrowser*>(m_newWindowHandler());
-    // The new page must live in the opener's profile.
-    if (!target || target->m_profile != m_profile)
-        return nullptr;
-    return target->m_page;
+    // The engine wants the new page now; the handler gets its browser from the event loop.
+    auto browser = std::make_unique<WebEngineBrowser>(m_profile);
+    browser->m_prepareNewWindows = m_prepareNewWindows;
+    if (m_prepareNewWindows)
+        m_prepareNewWindows(*browser);
+    QWebEnginePage* page = browser->m_page;
+    m_newWindows.push_back(std::move(browser));
+    QMetaObject::invokeMethod(this, &WebEngineBrowser::deliverNewWindows, Qt::QueuedConnection);
+    return page;
+}
+
+void WebEngineBrowser::deliverNewWindows()
+{
+    while (!m_newWindows.empty()) {
+        std::unique_ptr<WebEngineBrowser> browser = std::move(m_newWindows.front());
+        m_newWindows.pop_front();
+        if (m_newWindowHandler)
+            m_newWindowHandler(std::move(browser));
+    }
 }
 
 bool WebEngineBrowser::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view) {
-        if (event->type() == QEvent::Show)
-            emit visibilityChanged(true);
-        else if (event->type() == QEvent::Hide)
-            emit visibilityChanged(false);
+    if (watched == m_filteredView
+        && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        const bool visible = event->type() == QEvent::Show;
+        QMetaObject::invokeMethod(
+            this, [this, visible] { emit visibilityChanged(visible); }, Qt::QueuedConnection);
     }
     return Browser::eventFilter(watched, event);
 }
@@ -231,13 +253,13 @@ void WebEngineBrowser::snapshotArrived(quint64 seq, const QVariant& result)
             e.document = dom::Document::create(e.topLevel ? e.url : m_page->url().toString());
         }
     }
-    emitReadyEvents();
+    QMetaObject::invokeMethod(this, &WebEngineBrowser::emitReadyEvents, Qt::QueuedConnection);
 }
 
 void WebEngineBrowser::emitReadyEvents()
 {
     // A handler may run a nested event loop (a modal box) in which later events arrive; each
-    // event is taken off the queue before it is emitted.
+    // event is taken off the queue before it is emitted, so the nested loop goes on in order.
     while (!m_pending.empty() && m_pending.front().ready) {
         PendingEvent e = std::move(m_pending.front());
         m_pending.pop_front();

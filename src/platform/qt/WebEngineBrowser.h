@@ -2,13 +2,15 @@
 // The live browser: a QWebEngineView behind the Browser interface. Every frame reports its
 // completed load through an injected script; at each report the top-level document and every
 // frame it may read are taken as one snapshot, which document() answers until the next event.
+// The engine's callbacks only record; the events reach their handlers from the event loop.
 //
-// One profile serves the main browser and every browser a new window opens in:
+// The browser a new window opens in is made by the browser that asked, in the same profile:
 //   QWebEngineProfile profile;                       // no storage name: off the record
 //   auto* browser = new platform::WebEngineBrowser(&profile, window);
 //   layout->addWidget(browser->widget());
-//   browser->setNewWindowHandler([&] { return new platform::WebEngineBrowser(&profile, popup); });
-// The engine needs Qt::AA_ShareOpenGLContexts set before the QApplication exists.
+//   browser->setNewWindowHandler([&](std::unique_ptr<platform::Browser> popup) { ... });
+// The profile must outlive its browsers. The engine needs Qt::AA_ShareOpenGLContexts set before
+// the QApplication exists.
 #include "platform/Browser.h"
 
 #include <QPointer>
@@ -55,6 +57,10 @@ public:
     // Adds Print to the page's context menu: the print dialog, then the page on the printer
     // chosen (a PDF file keeps the page's text as text). printFinished tells how it went.
     void offerPrint(PrintDialog printDialog);
+    // Prepares, as this one was, every browser that a new window of this one opens in (and,
+    // in turn, theirs) before its handler gets it.
+    using Preparation = std::function<void(WebEngineBrowser&)>;
+    void prepareNewWindows(Preparation prepare) { m_prepareNewWindows = std::move(prepare); }
 
 signals:
     void printFinished(bool ok);
@@ -75,6 +81,7 @@ private:
 
     void consoleMessage(const QString& message);
     QWebEnginePage* createWindowPage();
+    void deliverNewWindows();
     void snapshotArrived(quint64 seq, const QVariant& result);
     void emitReadyEvents();
     void applyWrite(const QString& op, const dom::ElementPath& path, const QString& documentId,
@@ -87,6 +94,9 @@ private:
 
     QWebEngineProfile* m_profile;
     QPointer<QWebEngineView> m_view;
+    // The view as the event filter knows it: compared, never cast, since the filter also sees
+    // the view's own teardown.
+    const QObject* m_filteredView = nullptr;
     QWebEnginePage* m_page = nullptr;
     QString m_secret;
     QString m_snapshotScript;
@@ -94,10 +104,12 @@ private:
     NewWindowHandler m_newWindowHandler;
     std::shared_ptr<dom::Document> m_document;
     std::deque<PendingEvent> m_pending;
+    std::deque<std::unique_ptr<WebEngineBrowser>> m_newWindows;  // not yet handed over
     quint64 m_nextSeq = 0;
     int m_commandTimeoutMs = 3000;
     bool m_selectedNothing = false;  // the last SelectAll met a frame without text
     PrintDialog m_printDialog;
+    Preparation m_prepareNewWindows;
     std::shared_ptr<QPrinter> m_printer;  // the printer of a print under way
     bool m_printing = false;
 };

@@ -16,6 +16,13 @@
         delete d.__zidSnaps[d.__zidId + '.' + (d.__zidSeq - kKept)];
         return id;
     }
+    // The address the engine loaded the document from; the page's history calls do not move it.
+    function loadedAddress(win, d) {
+        var entries = win.performance.getEntriesByType('navigation');
+        if (entries.length > 0 && entries[0].name)
+            return entries[0].name;
+        return d.URL;  // a document the engine did not fetch (about:blank)
+    }
     function snapDoc(win, d) {
         var count = 0;
         var elements = [];
@@ -49,7 +56,7 @@
             return [tag, attrs, cs.display, cs.whiteSpace, cs.visibility === 'visible' ? 1 : 0,
                     value, kids];
         }
-        var out = {u: d.URL, h: Object.prototype.toString.call(d) === '[object HTMLDocument]',
+        var out = {u: loadedAddress(win, d), h: Object.prototype.toString.call(d) === '[object HTMLDocument]',
                    r: d.documentElement ? el(d.documentElement) : null, f: []};
         out.i = snapshotId(d, elements);
         for (var k = 0; k < win.frames.length; k++) {
