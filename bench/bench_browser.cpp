@@ -278,7 +278,8 @@ int main(int argc, char** argv)
 
     QFile script(":/zid/browser/snapshot.js");
     script.open(QIODevice::ReadOnly);
-    const QString snapshotScript = QString::fromUtf8(script.readAll());
+    // Every document read afresh, as at the first event of a page.
+    const QString snapshotScript = QString::fromUtf8(script.readAll()) + "({all: true})";
 
     Stats engine, build;
     QString json;
