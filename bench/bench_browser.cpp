@@ -5,6 +5,7 @@
 #include "platform/Dom.h"
 #include "platform/qt/Snapshot.h"
 #include "platform/qt/WebEngineBrowser.h"
+#include "portal/frmPortal.h"
 #include "startup/AppWindows.h"
 #include "support/EngineTest.h"
 #include "support/ProgramRig.h"
@@ -183,38 +184,53 @@ const char* const kReadsPerPage = R"((function () {
 // Loads each request display through the whole program (recognition and capture of the full
 // request into DIVizera) and measures, per load: the page's own load time (navigate ->
 // loadFinished), loadFinished -> capture file closed (the main frame's handler has returned), their
-// ratio, the documents read, and the longest stretch in which the UI thread did not return to its
-// event loop between navigate and the top-level document's event.
+// ratio, the documents read, and, between navigate and the top-level document's event, the longest
+// stretch in which the UI thread did not return to its event loop while no handler of the main
+// window ran (the event path's own blocks), and the longest run of the window's handler.
 void measureProgram(ProgramRig& rig, const StandinServer& site, int size, int rounds)
 {
     auto* browser = static_cast<platform::WebEngineBrowser*>(rig.windows->browser());
+    portal::frmPortal* portal = rig.portal();
     const QString file = rig.borrowFile("SVPBData.txt");
-    Stats load, closed, ratio, reads, block;
+    Stats load, closed, ratio, reads, block, handler;
     int elements = 0;
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer clock;
         qint64 finished = -1, captured = -1, top = -1;
         const qint64 before = QFileInfo(file).size();
-        qint64 lastTick = -1, longest = 0;
+        qint64 lastTick = -1, longest = 0, handlerStart = -1, longestHandler = 0;
+        bool handlerRan = false;
         QTimer probe;
         probe.setTimerType(Qt::PreciseTimer);
         probe.setInterval(1);
         QObject::connect(&probe, &QTimer::timeout, [&] {
             const qint64 now = clock.nsecsElapsed();
-            if (lastTick >= 0 && top < 0)
+            if (lastTick >= 0 && top < 0 && !handlerRan)
                 longest = std::max(longest, now - lastTick);
             lastTick = now;
+            handlerRan = false;
         });
         auto c1 = QObject::connect(browser->page(), &QWebEnginePage::loadFinished,
                                    [&] { finished = clock.nsecsElapsed(); });
-        // Connected after the main window's handler: runs once that handler has returned.
-        auto c2 = QObject::connect(browser, &platform::Browser::documentComplete,
+        // The window's handler runs between these two.
+        QObject::disconnect(browser, &platform::Browser::documentComplete, portal,
+                            &portal::frmPortal::WebBrowser1_DocumentComplete);
+        auto c2 = QObject::connect(browser, &platform::Browser::documentComplete, [&] {
+            handlerStart = clock.nsecsElapsed();
+            handlerRan = true;
+        });
+        QObject::connect(browser, &platform::Browser::documentComplete, portal,
+                         &portal::frmPortal::WebBrowser1_DocumentComplete);
+        auto c3 = QObject::connect(browser, &platform::Browser::documentComplete,
                                    [&](const QString& url, bool topLevel) {
+                                       const qint64 now = clock.nsecsElapsed();
+                                       longestHandler =
+                                           std::max(longestHandler, now - handlerStart);
                                        if (url.contains("status.cfm?Type=full") && captured < 0
                                            && QFileInfo(file).size() > before)
-                                           captured = clock.nsecsElapsed();
+                                           captured = now;
                                        if (topLevel)
-                                           top = clock.nsecsElapsed();
+                                           top = now;
                                    });
         clock.start();
         probe.start();
@@ -225,8 +241,9 @@ void measureProgram(ProgramRig& rig, const StandinServer& site, int size, int ro
         probe.stop();
         QObject::disconnect(c1);
         QObject::disconnect(c2);
+        QObject::disconnect(c3);
         if (finished < 0 || top < 0 || captured < 0)
-            qFatal("%d elements: no capture (%s)", size, qPrintable(rig.portal()->currentUrlText()));
+            qFatal("%d elements: no capture (%s)", size, qPrintable(portal->currentUrlText()));
         const QVariantList counts =
             enginetest::evaluate(browser->page(), kReadsPerPage, QWebEngineScript::ApplicationWorld)
                 .toList();
@@ -236,6 +253,7 @@ void measureProgram(ProgramRig& rig, const StandinServer& site, int size, int ro
         ratio.add(100.0 * (captured - finished) / finished);
         reads.add(counts.value(0).toDouble());
         block.add(longest / 1e6);
+        handler.add(longestHandler / 1e6);
     }
     std::printf("full request display, %d elements in 5 documents, through the program:\n",
                 elements);
@@ -245,7 +263,8 @@ void measureProgram(ProgramRig& rig, const StandinServer& site, int size, int ro
                 qPrintable(ratio.text().replace(" ms", " %")));
     std::printf("  %-56s %s\n", "documents read per load",
                 qPrintable(reads.text().replace(" ms", "")));
-    print("  longest UI-thread block per load", block);
+    print("  longest UI-thread block per load, event path", block);
+    print("  longest main-window handler per load", handler);
     std::fflush(stdout);
 }
 
