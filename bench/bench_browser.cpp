@@ -194,6 +194,7 @@ void measureProgram(ProgramRig& rig, const StandinServer& site, int size, int ro
     const QString file = rig.borrowFile("SVPBData.txt");
     Stats load, closed, ratio, reads, block, handler;
     int elements = 0;
+    int missed = 0;
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer clock;
         qint64 finished = -1, captured = -1, top = -1;
@@ -242,8 +243,13 @@ void measureProgram(ProgramRig& rig, const StandinServer& site, int size, int ro
         QObject::disconnect(c1);
         QObject::disconnect(c2);
         QObject::disconnect(c3);
-        if (finished < 0 || top < 0 || captured < 0)
-            qFatal("%d elements: no capture (%s)", size, qPrintable(portal->currentUrlText()));
+        if (finished < 0 || top < 0)
+            qFatal("%d elements, load %d: the page did not load", size, i);
+        if (captured < 0) {
+            // The main frame's completion never reached the window: nothing was captured.
+            ++missed;
+            continue;
+        }
         const QVariantList counts =
             enginetest::evaluate(browser->page(), kReadsPerPage, QWebEngineScript::ApplicationWorld)
                 .toList();
@@ -265,6 +271,7 @@ void measureProgram(ProgramRig& rig, const StandinServer& site, int size, int ro
                 qPrintable(reads.text().replace(" ms", "")));
     print("  longest UI-thread block per load, event path", block);
     print("  longest main-window handler per load", handler);
+    std::printf("  %-56s %d of %d\n", "loads that captured nothing", missed, rounds);
     std::fflush(stdout);
 }
 
@@ -327,7 +334,11 @@ int main(int argc, char** argv)
     measureEvents(browser, standin.url("/docline/home/home.cfm").toString(), rounds,
                   "stand-in home page (1 event per load):");
 
-    const QList<int> sizes{500, 2000, 8000};
+    QList<int> sizes{500, 2000, 8000};
+    if (argc > 2)  // bench_browser ROUNDS SIZE…: only these request displays
+        sizes = {};
+    for (int i = 2; i < argc; ++i)
+        sizes.append(QByteArray(argv[i]).toInt());
     writeRequestSite(dir.path() + "/requests", sizes);
     StandinServer requests;
     if (!requests.start(0, dir.path() + "/requests/pages"))
