@@ -7,6 +7,7 @@
 #include "support/StandinServer.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -113,6 +114,7 @@ private slots:
     void visibilityFollowsTheView();
     void changedDocumentIsReadAgainUnchangedOneIsNot();
     void topAddressReadsNoDocument();
+    void readingNeverReceivedIsReadAgain();
 
 private:
     // Loads url and waits for its top-level event; the browser's events are in events.
@@ -580,6 +582,39 @@ void TestBrowser::topAddressReadsNoDocument()
     QCOMPARE(seen, QSet<QString>{url("/docline/popup/frames.cfm") + " 1 0 0"});
     for (const QVariant& reads : documentReads(browser.page()))
         QCOMPARE(reads.toInt(), 0);
+}
+
+// A reading of the page that never reached the browser (here one taken by another caller) is
+// not referred to blindly: the next event's snapshot reads the page afresh, whole and exact.
+void TestBrowser::readingNeverReceivedIsReadAgain()
+{
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events, url("/docline/requests/borrow/pubmed/pubmed.cfm?PMID=9902")));
+    QFile script(":/zid/browser/snapshot.js");
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    QVERIFY(!evaluate(browser.page(), QString::fromUtf8(script.readAll()) + "({all: true})",
+                      QWebEngineScript::ApplicationWorld)
+                 .toString()
+                 .isEmpty());
+    const QVariantMap before = documentReads(browser.page());
+    evaluate(browser.page(),
+             "frames[1].frames[1].document.getElementsByName('PNAME')[0].value = 'Roe';");
+    const auto search = browser.document()->frames().item(1).document()->frames().item(0).document();
+    events.clear();
+    search->forms().namedItem("search")->submit();
+    QVERIFY(events.waitForCount(1));
+
+    const QVariantMap after = documentReads(browser.page());
+    for (const char* unchanged : {"", "0", "1", "1/1"})
+        QVERIFY2(after.value(unchanged).toInt() == before.value(unchanged).toInt() + 1, unchanged);
+    const DocPtr doc = browser.document();
+    QCOMPARE(doc->url(), url("/docline/requests/borrow/pubmed/pubmed.cfm?PMID=9902"));
+    const DocPtr form = doc->frames().item(1).document()->frames().item(1).document();
+    QCOMPARE(form->all().namedItem("PNAME")->value(), QStringLiteral("Roe"));
+    QMap<QString, DocPtr> docs;
+    collectDocuments(doc, "", docs);
+    QCOMPARE(docs.keys(), (QStringList{"", "0", "1", "1/0", "1/1"}));
 }
 
 ZID_ENGINE_TEST_MAIN(TestBrowser)
