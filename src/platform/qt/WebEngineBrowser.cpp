@@ -243,17 +243,15 @@ void WebEngineBrowser::requestSnapshot(quint64 seq, bool afresh)
 
 void WebEngineBrowser::snapshotArrived(quint64 seq, const QVariant& result, bool topAddress)
 {
-    if (result.typeId() != QMetaType::QString) {
-        snapshotBuilt(seq, Snapshot{});
-        return;
-    }
-    if (topAddress && !m_builder) {
-        snapshotBuilt(seq, parseSnapshot(result.toString()));
+    const QString json = result.typeId() == QMetaType::QString ? result.toString() : QString();
+    // Once models are built on the builder's thread, every result goes that way, to keep order.
+    if (!m_builder && (topAddress || json.isEmpty())) {
+        snapshotBuilt(seq, json.isEmpty() ? Snapshot{} : parseSnapshot(json));
         return;
     }
     if (!m_builder)
         m_builder = std::make_unique<SnapshotBuilder>();
-    m_builder->build(result.toString(), this,
+    m_builder->build(json, this,
                      [this, seq](Snapshot snapshot) { snapshotBuilt(seq, std::move(snapshot)); });
 }
 
