@@ -346,6 +346,8 @@ int main(int argc, char** argv)
     ProgramRig rig;
     if (!rig.startOnHome())
         qFatal("program did not start: %s", qPrintable(rig.error()));
+    // The request displays come from a server of their own: the program takes it for DOCLINE's.
+    rig.mod().gDoclineHTTP = requests.url("/docline/index.cfm").toString();
     for (int size : sizes)
         measureProgram(rig, requests, size, rounds);
     return 0;
