@@ -7,11 +7,13 @@
 #include "support/StandinServer.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 using enginetest::DocumentEvents;
@@ -58,6 +60,31 @@ const char* const kEngineTexts = R"((function () {
     return JSON.stringify(out);
 })())";
 
+// How many times the browser has read each document of the page, by frame path (its own count,
+// kept beside the page in the isolated world).
+const char* const kDocumentReads = R"((function () {
+    var out = {};
+    function walk(w, key) {
+        var d;
+        try { d = w.document; } catch (e) { return; }
+        out[key] = d.__zidSeq || 0;
+        for (var i = 0; i < w.frames.length; i++)
+            walk(w.frames[i], key === '' ? String(i) : key + '/' + i);
+    }
+    walk(window, '');
+    return JSON.stringify(out);
+})())";
+
+QVariantMap documentReads(QWebEnginePage* page)
+{
+    return QJsonDocument::fromJson(enginetest::evaluate(page, kDocumentReads,
+                                                        QWebEngineScript::ApplicationWorld)
+                                       .toString()
+                                       .toUtf8())
+        .toVariant()
+        .toMap();
+}
+
 }  // namespace
 
 using enginetest::evaluate;
@@ -85,6 +112,9 @@ private slots:
     void refusedNewWindowStaysClosed();
     void pageCannotFakeDocumentComplete();
     void visibilityFollowsTheView();
+    void changedDocumentIsReadAgainUnchangedOneIsNot();
+    void topAddressReadsNoDocument();
+    void readingNeverReceivedIsReadAgain();
 
 private:
     // Loads url and waits for its top-level event; the browser's events are in events.
@@ -489,6 +519,102 @@ void TestBrowser::visibilityFollowsTheView()
     QVERIFY(spy.size() == 2 || spy.wait());
     QCOMPARE(spy[0][0].toBool(), true);
     QCOMPARE(spy[1][0].toBool(), false);
+}
+
+// After a load, the page's script changes the menu frame and sets a field of the form frame
+// (which changes no document); then the search frame is submitted. That event reads again the
+// menu frame and the search frame's new document, and no other; its snapshot is the page as it
+// is: the menu's new text, the field's value, every document's text as the engine has it.
+void TestBrowser::changedDocumentIsReadAgainUnchangedOneIsNot()
+{
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events, url("/docline/requests/borrow/pubmed/pubmed.cfm?PMID=9902")));
+    const QVariantMap before = documentReads(browser.page());
+    QCOMPARE(before.keys(), (QStringList{"", "0", "1", "1/0", "1/1"}));
+    evaluate(browser.page(),
+             "var menu = frames[0].document;"
+             "menu.body.appendChild(menu.createTextNode(' Changed'));"
+             "frames[1].frames[1].document.getElementsByName('PNAME')[0].value = 'Set by script';");
+    const auto search = browser.document()->frames().item(1).document()->frames().item(0).document();
+    search->all().namedItem("term")->setValue("heart");
+    events.clear();
+    search->forms().namedItem("search")->submit();
+    QVERIFY(events.waitForCount(1));
+
+    const QVariantMap after = documentReads(browser.page());
+    QCOMPARE(after.value("0").toInt(), before.value("0").toInt() + 1);
+    QCOMPARE(after.value("1/0").toInt(), 1);
+    for (const char* same : {"", "1", "1/1"})
+        QVERIFY2(after.value(same) == before.value(same), same);
+
+    const DocPtr doc = browser.document();
+    QVERIFY(bodyText(doc->frames().item(0).document()).endsWith("Changed"));
+    const DocPtr form = doc->frames().item(1).document()->frames().item(1).document();
+    QCOMPARE(form->all().namedItem("PNAME")->value(), QStringLiteral("Set by script"));
+    QMap<QString, DocPtr> docs;
+    collectDocuments(doc, "", docs);
+    const QJsonObject engine = QJsonDocument::fromJson(
+        evaluate(browser.page(), kEngineTexts).toString().toUtf8()).object();
+    QCOMPARE(docs.keys(), engine.keys());
+    for (auto it = docs.cbegin(); it != docs.cend(); ++it)
+        QCOMPARE(bodyText(it.value()), engine.value(it.key()).toString().replace('\n', "\r\n"));
+}
+
+// A browser told to read only the top-level address (a pop-up's) reads no document of the page:
+// each event's document is the top-level address and kind, with no elements or frames.
+void TestBrowser::topAddressReadsNoDocument()
+{
+    WebEngineBrowser browser(m_profile.get());
+    browser.setEventReads(platform::Browser::EventReads::TopAddress);
+    DocumentEvents events(browser);
+    QSet<QString> seen;
+    connect(&browser, &platform::Browser::documentComplete, this, [&] {
+        const DocPtr doc = browser.document();
+        seen.insert(QStringLiteral("%1 %2 %3 %4")
+                        .arg(doc->url())
+                        .arg(doc->isHtml())
+                        .arg(doc->all().length())
+                        .arg(doc->frames().length()));
+    });
+    QVERIFY(load(browser, events, url("/docline/popup/frames.cfm")));
+    QVERIFY2(events.events.size() > 1, qPrintable(events.describe()));
+    QCOMPARE(seen, QSet<QString>{url("/docline/popup/frames.cfm") + " 1 0 0"});
+    for (const QVariant& reads : documentReads(browser.page()))
+        QCOMPARE(reads.toInt(), 0);
+}
+
+// A reading of the page that never reached the browser (here one taken by another caller) is
+// not referred to blindly: the next event's snapshot reads the page afresh, whole and exact.
+void TestBrowser::readingNeverReceivedIsReadAgain()
+{
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events, url("/docline/requests/borrow/pubmed/pubmed.cfm?PMID=9902")));
+    QFile script(":/zid/browser/snapshot.js");
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    QVERIFY(!evaluate(browser.page(), QString::fromUtf8(script.readAll()) + "({all: true})",
+                      QWebEngineScript::ApplicationWorld)
+                 .toString()
+                 .isEmpty());
+    const QVariantMap before = documentReads(browser.page());
+    evaluate(browser.page(),
+             "frames[1].frames[1].document.getElementsByName('PNAME')[0].value = 'Roe';");
+    const auto search = browser.document()->frames().item(1).document()->frames().item(0).document();
+    events.clear();
+    search->forms().namedItem("search")->submit();
+    QVERIFY(events.waitForCount(1));
+
+    const QVariantMap after = documentReads(browser.page());
+    for (const char* unchanged : {"", "0", "1", "1/1"})
+        QVERIFY2(after.value(unchanged).toInt() == before.value(unchanged).toInt() + 1, unchanged);
+    const DocPtr doc = browser.document();
+    QCOMPARE(doc->url(), url("/docline/requests/borrow/pubmed/pubmed.cfm?PMID=9902"));
+    const DocPtr form = doc->frames().item(1).document()->frames().item(1).document();
+    QCOMPARE(form->all().namedItem("PNAME")->value(), QStringLiteral("Roe"));
+    QMap<QString, DocPtr> docs;
+    collectDocuments(doc, "", docs);
+    QCOMPARE(docs.keys(), (QStringList{"", "0", "1", "1/0", "1/1"}));
 }
 
 ZID_ENGINE_TEST_MAIN(TestBrowser)

@@ -66,6 +66,7 @@ private slots:
     void valuesOfControls();
     void writesReachTheSinkInOrder();
     void writesToWrongElementsFail();
+    void copyIsItsOwnDocument();
 };
 
 void TestDom::framesHaveNamesAndDocuments()
@@ -239,6 +240,42 @@ void TestDom::writesToWrongElementsFail()
     QCOMPARE(failureCode([&] { doc->all().namedItem("s")->createTextRange(); }), dom::kInvalidCall);
     div->focus();  // any element takes the focus; no sink, nothing sent
     QCOMPARE(doc->focusedElement(), div);
+}
+
+// A copy of a document's tree holds the same elements, text, layout and values, and nothing of
+// the original's frames or writes; a write to either leaves the other as it was.
+void TestDom::copyIsItsOwnDocument()
+{
+    const auto original = page("<form name=f><input name=a value=one><textarea name=t>x</textarea>"
+                               "</form><p style='display:none'>Hidden <b>text</b></p>"
+                               "<iframe name=F></iframe>");
+    dom::Element* p = original->all().tags("P").item(0);
+    p->setLayout("none", "pre", false);
+    original->all().namedItem("a")->setValue("typed");
+    const auto copy = original->copyTree("http://standin.test/copy.html", false);
+
+    QCOMPARE(copy->url(), QStringLiteral("http://standin.test/copy.html"));
+    QVERIFY(!copy->isHtml());
+    QCOMPARE(copy->all().length(), original->all().length());
+    for (int i = 0; i < copy->all().length(); ++i) {
+        const dom::Element* c = copy->all().item(i);
+        const dom::Element* o = original->all().item(i);
+        QCOMPARE(c->tagName(), o->tagName());
+        QCOMPARE(c->attributes(), o->attributes());
+        QCOMPARE(c->display(), o->display());
+        QCOMPARE(c->whiteSpace(), o->whiteSpace());
+        QCOMPARE(c->isVisible(), o->isVisible());
+        QCOMPARE(c->innerText(), o->innerText());
+        QCOMPARE(c->ownerDocument(), copy.get());
+    }
+    QCOMPARE(copy->all().namedItem("a")->value(), QStringLiteral("typed"));
+    QCOMPARE(copy->frames().length(), 0);
+    QCOMPARE(copy->all().namedItem("F")->contentFrame(), nullptr);
+
+    copy->all().namedItem("a")->setValue("copy");
+    QCOMPARE(original->all().namedItem("a")->value(), QStringLiteral("typed"));
+    original->all().namedItem("t")->setValue("original");
+    QCOMPARE(copy->all().namedItem("t")->value(), QStringLiteral("x"));
 }
 
 QTEST_GUILESS_MAIN(TestDom)

@@ -19,6 +19,9 @@ class Browser : public QObject {
     Q_OBJECT
 public:
     enum class Command { SelectAll, Copy, ClearSelection };
+    // What an event reads of the page for document(): the whole page, or only the top-level
+    // document's address and kind (a document without elements or frames).
+    enum class EventReads { WholePage, TopAddress };
     // A page asked for a new window, which already shows in the given browser (of the same kind
     // as this one). The handler takes the browser over; a browser it lets go closes the window.
     using NewWindowHandler = std::function<void(std::unique_ptr<Browser> browser)>;
@@ -39,6 +42,8 @@ public:
     // answers true, and Copy shows what there was.
     virtual bool hasSelection() { return true; }
     virtual void setNewWindowHandler(NewWindowHandler handler) = 0;
+    // A browser whose reads cost nothing may read the whole page anyway.
+    virtual void setEventReads(EventReads) {}
 
     // Every event (document complete, new window, visibility) is delivered from the event loop,
     // in order, never from inside the engine's own work: a handler may open a modal box, and the

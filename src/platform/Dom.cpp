@@ -380,4 +380,40 @@ Frame* Document::addFrame(Element* frameElement, const QString& name, const QStr
     return m_frames.back().get();
 }
 
+std::shared_ptr<Document> Document::copyTree(const QString& url, bool isHtml) const
+{
+    auto copy = create(url, isHtml);
+    copy->m_nodes.reserve(m_nodes.size());
+    if (m_root)
+        copy->m_root = copy->copyElement(*m_root, nullptr);
+    return copy;
+}
+
+Element* Document::copyElement(const Element& from, Element* parent)
+{
+    auto owned = std::unique_ptr<Element>(new Element(this, from.m_tag));
+    Element* e = owned.get();
+    m_nodes.push_back(std::move(owned));
+    e->m_parent = parent;
+    e->m_attrs = from.m_attrs;
+    e->m_display = from.m_display;
+    e->m_whiteSpace = from.m_whiteSpace;
+    e->m_visible = from.m_visible;
+    e->m_value = from.m_value;
+    e->m_hasValue = from.m_hasValue;
+    e->m_children.reserve(from.m_children.size());
+    for (const Node* n : from.m_children) {
+        if (n->isElement()) {
+            e->m_children.push_back(copyElement(*static_cast<const Element*>(n), e));
+            continue;
+        }
+        auto text = std::unique_ptr<Node>(new Node(Node::Kind::Text, this));
+        text->m_data = n->m_data;
+        text->m_parent = e;
+        e->m_children.push_back(text.get());
+        m_nodes.push_back(std::move(text));
+    }
+    return e;
+}
+
 }  // namespace dom

@@ -230,11 +230,15 @@ public:
     void appendText(const QString& text, Element* parent);
     Frame* addFrame(Element* frameElement, const QString& name, const QString& src,
                     std::shared_ptr<Document> document, quint32 failCode = 0);
+    // A new document with a copy of this one's elements and text, and nothing else (no frames,
+    // write sink or focus): the model of a page's document that has not changed since it was read.
+    std::shared_ptr<Document> copyTree(const QString& url, bool isHtml) const;
 
 private:
     friend class Element;
     Document(const QString& url, bool isHtml) : m_url(url), m_isHtml(isHtml) {}
     void ensureIndex() const;
+    Element* copyElement(const Element& from, Element* parent);
 
     QString m_url;
     bool m_isHtml;

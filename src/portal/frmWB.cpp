@@ -31,6 +31,8 @@ frmWB::frmWB(std::unique_ptr<platform::Browser> browser, UrlReport report)
         m_view->setParent(this);
         m_view->move(0, 0);
     }
+    // A pop-up's events look only at the top-level address and whether it is an HTML page.
+    m_browser->setEventReads(platform::Browser::EventReads::TopAddress);
     connect(m_browser.get(), &platform::Browser::documentComplete, this,
             &frmWB::WebBrowser1_DocumentComplete);
     connect(m_browser.get(), &platform::Browser::visibilityChanged, this,

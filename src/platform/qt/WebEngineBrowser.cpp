@@ -224,29 +224,57 @@ void WebEngineBrowser::consoleMessage(const QString& message)
     event.topLevel = report.value(QLatin1String("t")).toBool();
     m_pending.push_back(std::move(event));
     // The snapshot is taken now, so that the handler sees the page as it was at this event.
+    requestSnapshot(m_nextSeq, false);
+}
+
+void WebEngineBrowser::requestSnapshot(quint64 seq, bool afresh)
+{
+    const bool topAddress = m_reads == EventReads::TopAddress;
+    const QLatin1String options = topAddress ? QLatin1String("({top: true})")
+        : afresh                             ? QLatin1String("({all: true})")
+                                             : QLatin1String("({})");
     QPointer<WebEngineBrowser> self(this);
-    const quint64 seq = m_nextSeq;
-    m_page->runJavaScript(m_snapshotScript, QWebEngineScript::ApplicationWorld,
-                          [self, seq](const QVariant& result) {
+    m_page->runJavaScript(m_snapshotScript + options, QWebEngineScript::ApplicationWorld,
+                          [self, seq, topAddress](const QVariant& result) {
                               if (self)
-                                  self->snapshotArrived(seq, result);
+                                  self->snapshotArrived(seq, result, topAddress);
                           });
 }
 
-void WebEngineBrowser::snapshotArrived(quint64 seq, const QVariant& result)
+void WebEngineBrowser::snapshotArrived(quint64 seq, const QVariant& result, bool topAddress)
 {
+    const QString json = result.typeId() == QMetaType::QString ? result.toString() : QString();
+    // Once models are built on the builder's thread, every result goes that way, to keep order.
+    if (!m_builder && (topAddress || json.isEmpty())) {
+        snapshotBuilt(seq, json.isEmpty() ? Snapshot{} : parseSnapshot(json));
+        return;
+    }
+    if (!m_builder)
+        m_builder = std::make_unique<SnapshotBuilder>();
+    m_builder->build(json, this,
+                     [this, seq](Snapshot snapshot) { snapshotBuilt(seq, std::move(snapshot)); });
+}
+
+void WebEngineBrowser::snapshotBuilt(quint64 seq, Snapshot snapshot)
+{
+    if (snapshot.incomplete) {
+        // A reading it refers to never reached us: this event reads the page afresh.
+        for (PendingEvent& e : m_pending)
+            if (e.seq == seq)
+                e.rereading = true;
+        requestSnapshot(seq, true);
+        return;
+    }
     for (PendingEvent& e : m_pending) {
         if (e.seq > seq)
             break;
-        if (e.ready)
+        if (e.ready || (e.rereading && e.seq != seq))
             continue;
         e.ready = true;
-        if (e.seq == seq && result.typeId() == QMetaType::QString) {
-            Snapshot snapshot = parseSnapshot(result.toString());
+        if (e.seq == seq && snapshot.document) {
             e.document = std::move(snapshot.document);
-            if (e.document)
-                e.document->setWriteSink(
-                    std::make_shared<PageWriteSink>(this, std::move(snapshot.documentIds)));
+            e.document->setWriteSink(
+                std::make_shared<PageWriteSink>(this, std::move(snapshot.documentIds)));
         }
         if (!e.document) {
             // The page moved on before it could be read: an empty document, never an old one.

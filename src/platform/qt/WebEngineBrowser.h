@@ -3,6 +3,8 @@
 // completed load through an injected script; at each report the top-level document and every
 // frame it may read are taken as one snapshot, which document() answers until the next event.
 // The engine's callbacks only record; the events reach their handlers from the event loop.
+// A snapshot reads afresh only the documents that changed since their last reading, and its model
+// is built off the UI thread; events still come in the order of the reports.
 //
 // The browser a new window opens in is made by the browser that asked, in the same profile:
 //   QWebEngineProfile profile;                       // no storage name: off the record
@@ -12,6 +14,7 @@
 // The profile must outlive its browsers. The engine needs Qt::AA_ShareOpenGLContexts set before
 // the QApplication exists.
 #include "platform/Browser.h"
+#include "platform/qt/Snapshot.h"
 
 #include <QPointer>
 #include <QString>
@@ -46,6 +49,7 @@ public:
     void exec(Command command) override;
     bool hasSelection() override;
     void setNewWindowHandler(NewWindowHandler handler) override;
+    void setEventReads(EventReads reads) override { m_reads = reads; }
 
     QWebEngineView* view() const { return m_view; }
     QWebEnginePage* page() const { return m_page; }
@@ -76,13 +80,17 @@ private:
         QString url;
         bool topLevel = false;
         bool ready = false;
+        bool rereading = false;  // its snapshot referred to a reading not at hand
         std::shared_ptr<dom::Document> document;
     };
 
     void consoleMessage(const QString& message);
     QWebEnginePage* createWindowPage();
     void deliverNewWindows();
-    void snapshotArrived(quint64 seq, const QVariant& result);
+    // afresh: every document is read anew, none refers to an earlier reading.
+    void requestSnapshot(quint64 seq, bool afresh);
+    void snapshotArrived(quint64 seq, const QVariant& result, bool topAddress);
+    void snapshotBuilt(quint64 seq, Snapshot snapshot);
     void emitReadyEvents();
     void applyWrite(const QString& op, const dom::ElementPath& path, const QString& documentId,
                     const QString* text);
@@ -112,6 +120,8 @@ private:
     Preparation m_prepareNewWindows;
     std::shared_ptr<QPrinter> m_printer;  // the printer of a print under way
     bool m_printing = false;
+    EventReads m_reads = EventReads::WholePage;
+    std::unique_ptr<SnapshotBuilder> m_builder;  // made at the first whole-page read
 };
 
 }  // namespace platform

@@ -1,10 +1,25 @@
-// Snapshot of the top-level document and every frame it may read, as one JSON string.
-// Elements are numbered in document order. Each document keeps the elements of its last
-// snapshots under the snapshot's id, so that a write finds the very element it was meant for
-// even when the page's scripts have added or removed elements since. A password field's value
-// is never taken.
-(function () {
+// Snapshot of the top-level document and every frame it may read, as one JSON string. Called as
+// (options): {top: true} reads only the top-level document's address and kind; {all: true} reads
+// every document afresh; {} reads afresh only the documents that may have changed since they were
+// last read, and sends each other one as a reference to that reading with its form controls'
+// current values (a script may set a value without changing the document).
+// Elements are numbered in document order. Each document keeps the elements of its last readings
+// under the reading's id, so that a write finds the very element it was meant for even when the
+// page's scripts have added or removed elements since. A password field's value is never taken.
+(function (options) {
     var kKept = 32;
+    function isHtml(d) {
+        return Object.prototype.toString.call(d) === '[object HTMLDocument]';
+    }
+    // The address the engine loaded the document from; the page's history calls do not move it.
+    function loadedAddress(win, d) {
+        var entries = win.performance.getEntriesByType('navigation');
+        if (entries.length > 0 && entries[0].name)
+            return entries[0].name;
+        return d.URL;  // a document the engine did not fetch (about:blank)
+    }
+    if (options.top)
+        return JSON.stringify({u: loadedAddress(window, document), h: isHtml(document)});
     function snapshotId(d, elements) {
         if (!d.__zidId) {
             d.__zidId = Math.random().toString(36).slice(2) + Date.now().toString(36);
@@ -16,16 +31,42 @@
         delete d.__zidSnaps[d.__zidId + '.' + (d.__zidSeq - kKept)];
         return id;
     }
-    // The address the engine loaded the document from; the page's history calls do not move it.
-    function loadedAddress(win, d) {
-        var entries = win.performance.getEntriesByType('navigation');
-        if (entries.length > 0 && entries[0].name)
-            return entries[0].name;
-        return d.URL;  // a document the engine did not fetch (about:blank)
+    // A document's mark moves with every change of its tree, attributes or text, and when a
+    // style sheet or a transition may have changed its layout; its window's size is compared.
+    function watch(win, d) {
+        var w = d.__zidWatch;
+        if (w)
+            return w;
+        w = d.__zidWatch = {mark: 0, last: null};
+        function moved() {
+            w.mark++;
+        }
+        w.observer = new MutationObserver(moved);
+        w.observer.observe(d, {subtree: true, childList: true, attributes: true,
+                               characterData: true});
+        d.addEventListener('load', function (ev) {
+            if (ev.target && ev.target.tagName && ev.target.tagName.toUpperCase() === 'LINK')
+                moved();
+        }, true);
+        d.addEventListener('transitionend', moved, true);
+        d.addEventListener('animationend', moved, true);
+        return w;
     }
-    function snapDoc(win, d) {
+    function unchanged(win, w) {
+        if (options.all || !w.last)
+            return false;
+        if (w.observer.takeRecords().length)
+            w.mark++;
+        return w.last.mark === w.mark && w.last.width === win.innerWidth
+            && w.last.height === win.innerHeight;
+    }
+    function controlValue(e) {
+        return e.tagName.toUpperCase() === 'INPUT' && e.type === 'password' ? '' : e.value;
+    }
+    function read(win, d, w) {
         var count = 0;
         var elements = [];
+        var controls = [];
         var frameEls = [];
         function el(e) {
             var index = count++;
@@ -42,8 +83,10 @@
                 attrs.push(a.name, a.value);
             }
             var value = null;
-            if (kind === 'INPUT' || kind === 'TEXTAREA' || kind === 'SELECT')
+            if (kind === 'INPUT' || kind === 'TEXTAREA' || kind === 'SELECT') {
                 value = isPassword ? '' : e.value;
+                controls.push(e);
+            }
             if (kind === 'FRAME' || kind === 'IFRAME')
                 frameEls.push([e, index]);
             var kids = [];
@@ -56,9 +99,23 @@
             return [tag, attrs, cs.display, cs.whiteSpace, cs.visibility === 'visible' ? 1 : 0,
                     value, kids];
         }
-        var out = {u: loadedAddress(win, d), h: Object.prototype.toString.call(d) === '[object HTMLDocument]',
-                   r: d.documentElement ? el(d.documentElement) : null, f: []};
-        out.i = snapshotId(d, elements);
+        var root = d.documentElement ? el(d.documentElement) : null;
+        w.observer.takeRecords();
+        w.last = {id: snapshotId(d, elements), mark: w.mark, width: win.innerWidth,
+                  height: win.innerHeight, controls: controls, frameEls: frameEls};
+        return root;
+    }
+    function snapDoc(win, d) {
+        var w = watch(win, d);
+        var out = {u: loadedAddress(win, d), h: isHtml(d), f: []};
+        if (unchanged(win, w)) {
+            out.k = 1;
+            out.v = w.last.controls.map(controlValue);
+        } else {
+            out.r = read(win, d, w);
+        }
+        out.i = w.last.id;
+        var frameEls = w.last.frameEls;
         for (var k = 0; k < win.frames.length; k++) {
             var fw = win.frames[k];
             var rec = {e: -1, n: '', s: ''};
@@ -83,4 +140,4 @@
         return out;
     }
     return JSON.stringify(snapDoc(window, document));
-})();
+})
