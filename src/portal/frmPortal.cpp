@@ -29,6 +29,8 @@
 
 namespace portal {
 
+using platform::kTwipsPerPixel;
+
 namespace {
 
 const QColor kTipsBackground(255, 255, 192);

@@ -3,11 +3,14 @@
 #include "platform/Browser.h"
 #include "platform/Dom.h"
 #include "platform/Steps.h"
+#include "platform/qt/Resizer.h"
 
 #include <QResizeEvent>
 #include <QScreen>
 
 namespace portal {
+
+using platform::kTwipsPerPixel;
 
 namespace {
 

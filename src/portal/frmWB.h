@@ -20,7 +20,6 @@ using UrlReport = std::function<void(const QString&)>;
 inline constexpr const char* kFullTextArchiveFragment = ".jstor.";
 inline constexpr const char* kPopupCaption =
     "DOCLINE Search Window   (Click the x on the right---to close this Window)";
-inline constexpr int kTwipsPerPixel = 15;
 
 class frmWB : public QWidget {
     Q_OBJECT

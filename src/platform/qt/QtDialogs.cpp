@@ -1,4 +1,5 @@
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/Resizer.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -10,7 +11,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 
 QString displayText(QString text)
 {
