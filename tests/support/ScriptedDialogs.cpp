@@ -1,8 +1,8 @@
 #include "support/ScriptedDialogs.h"
 
-#include <QEventLoop>
+#include "support/EngineTest.h"
+
 #include <QPrinter>
-#include <QTimer>
 
 void ScriptedDialogs::open(Box& box)
 {
@@ -12,21 +12,9 @@ void ScriptedDialogs::open(Box& box)
         whileOpen(box);
     if (!closeWhen)
         return;
-    QEventLoop loop;
-    QTimer tick;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    tick.start(5);
-    timeout.start(holdTimeoutMs);
-    while (!closeWhen(box)) {
-        if (!timeout.isActive()) {
-            ++timedOut;
-            return;
-        }
-        loop.exec();
-    }
+    // Like a modal box: the event loop runs (the engine loads) until the box may close.
+    if (!enginetest::waitUntil([&] { return closeWhen(box); }, holdTimeoutMs, 5))
+        ++timedOut;
 }
 
 platform::Dialogs::Result ScriptedDialogs::messageBox(const QString& text, Icon icon,
