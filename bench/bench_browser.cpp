@@ -192,7 +192,7 @@ void measureProgram(ProgramRig& rig, const StandinServer& site, int size, int ro
     auto* browser = static_cast<platform::WebEngineBrowser*>(rig.windows->browser());
     portal::frmPortal* portal = rig.portal();
     const QString file = rig.borrowFile("SVPBData.txt");
-    Stats load, closed, ratio, reads, block, handler;
+    Stats load, closed, ratio, whole, reads, block, handler;
     int elements = 0;
     int missed = 0;
     for (int i = 0; i < rounds; ++i) {
@@ -257,6 +257,7 @@ void measureProgram(ProgramRig& rig, const StandinServer& site, int size, int ro
         load.add(finished / 1e6);
         closed.add((captured - finished) / 1e6);
         ratio.add(100.0 * (captured - finished) / finished);
+        whole.add(captured / 1e6);
         reads.add(counts.value(0).toDouble());
         block.add(longest / 1e6);
         handler.add(longestHandler / 1e6);
@@ -267,6 +268,7 @@ void measureProgram(ProgramRig& rig, const StandinServer& site, int size, int ro
     print("  loadFinished -> capture file closed (signed)", closed);
     std::printf("  %-56s %s\n", "capture delay as % of the page's own load (signed)",
                 qPrintable(ratio.text().replace(" ms", " %")));
+    print("  navigate -> capture file closed", whole);
     std::printf("  %-56s %s\n", "documents read per load",
                 qPrintable(reads.text().replace(" ms", "")));
     print("  longest UI-thread block per load, event path", block);

@@ -7,10 +7,12 @@
 #include "support/StandinServer.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -115,6 +117,7 @@ private slots:
     void changedDocumentIsReadAgainUnchangedOneIsNot();
     void topAddressReadsNoDocument();
     void readingNeverReceivedIsReadAgain();
+    void documentChangedRightAfterItsLoadIsSeenChanged();
 
 private:
     // Loads url and waits for its top-level event; the browser's events are in events.
@@ -615,6 +618,52 @@ void TestBrowser::readingNeverReceivedIsReadAgain()
     QMap<QString, DocPtr> docs;
     collectDocuments(doc, "", docs);
     QCOMPARE(docs.keys(), (QStringList{"", "0", "1", "1/0", "1/1"}));
+}
+
+// A completed document is read at its own load, before its event; a change made right after
+// (here by its frame element's load handler, before the event reaches the browser) is in the
+// event's snapshot. The frame's next document is read at its load and, changed, once more for
+// its event; the unchanged documents are not read again.
+void TestBrowser::documentChangedRightAfterItsLoadIsSeenChanged()
+{
+    QTemporaryDir site;
+    QVERIFY(site.isValid());
+    QVERIFY(QDir(site.path()).mkpath("pages"));
+    const QList<QPair<QString, QByteArray>> files{
+        {"routes.txt", "/notices.cfm\tnotices.html\n/plain.cfm\tplain.html\n"},
+        {"pages/plain.html", "<!DOCTYPE html><html><body><p>Plain</p></body></html>"},
+        {"pages/notices.html",
+         "<!DOCTYPE html><html><body><p>Notices</p>"
+         "<iframe name='PLAIN' src='/plain.cfm'></iframe>"
+         "<iframe name='NOTICE' src='/plain.cfm?n=1' onload=\""
+         "var p = this.contentDocument.createElement('p'); p.textContent = 'Added at load';"
+         "this.contentDocument.body.appendChild(p);\"></iframe></body></html>"}};
+    for (const auto& [name, text] : files) {
+        QFile f(site.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
+    }
+    StandinServer server;
+    QVERIFY2(server.start(0, site.filePath("pages")), qPrintable(server.errorString()));
+
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QStringList noticeTexts;  // the changing frame's text at each of its events
+    connect(&browser, &platform::Browser::documentComplete, this, [&](const QString& address) {
+        if (address.contains("?n="))
+            noticeTexts << bodyText(browser.document()->frames().item(1).document());
+    });
+    QVERIFY(load(browser, events, server.url("/notices.cfm").toString()));
+    const QVariantMap before = documentReads(browser.page());
+    events.clear();
+    evaluate(browser.page(), "frames[1].location.href = '/plain.cfm?n=2';");
+    QVERIFY(events.waitForCount(1));
+    const QString changed = QStringLiteral("Plain\r\n\r\nAdded at load");
+    QCOMPARE(noticeTexts, (QStringList{changed, changed}));
+
+    const QVariantMap after = documentReads(browser.page());
+    QCOMPARE(after.value("1").toInt(), 2);
+    QCOMPARE(after.value("0"), before.value("0"));
+    QCOMPARE(after.value(""), before.value(""));
 }
 
 ZID_ENGINE_TEST_MAIN(TestBrowser)

@@ -135,9 +135,30 @@ Snapshot SnapshotModels::build(const QString& json)
     return out;
 }
 
+void SnapshotModels::keep(QStringView json)
+{
+    const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
+    const QString id = o.value(QLatin1String("i")).toString();
+    const QJsonValue root = o.value(QLatin1String("r"));
+    if (id.isEmpty() || !root.isArray())
+        return;  // a snapshot referring to it reads the page afresh
+    const bool isHtml = o.value(QLatin1String("h")).toBool();
+    auto doc = dom::Document::create(QString(), isHtml);
+    buildElement(*doc, root.toArray(), nullptr);
+    m_kept.insert(id, {std::move(doc), m_builds});
+}
+
 Snapshot parseSnapshot(const QString& json)
 {
     return SnapshotModels().build(json);
+}
+
+void SnapshotBuilder::keep(QString text, qsizetype from)
+{
+    auto models = m_models;
+    QMetaObject::invokeMethod(
+        m_worker, [models, text = std::move(text), from] { models->keep(QStringView(text).mid(from)); },
+        Qt::QueuedConnection);
 }
 
 SnapshotBuilder::SnapshotBuilder() : m_models(std::make_shared<SnapshotModels>())

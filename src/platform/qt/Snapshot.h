@@ -32,6 +32,9 @@ QString framePathKey(const QList<int>& frames);
 class SnapshotModels {
 public:
     Snapshot build(const QString& json);
+    // Keeps a reading of one document ({i: reading id, h: is HTML, r: root element}), taken
+    // ahead of the snapshots that will refer to it.
+    void keep(QStringView json);
 
 private:
     struct Kept {
@@ -59,6 +62,9 @@ public:
     // done runs on receiver's thread, unless receiver has gone by then; a receiver that owns
     // the builder is safe.
     void build(QString json, QObject* receiver, Done done);
+    // SnapshotModels::keep of text's reading from the given position on, in the same order as
+    // the builds.
+    void keep(QString text, qsizetype from);
 
 private:
     QThread m_thread;

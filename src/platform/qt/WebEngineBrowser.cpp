@@ -121,16 +121,7 @@ WebEngineBrowser::WebEngineBrowser(QWebEngineProfile* profile, QObject* parent)
     m_commandsScript = readResource(QStringLiteral(":/zid/browser/commands.js"));
 
     m_page = new WebEnginePage(m_profile, this);
-    QWebEngineScript complete;
-    complete.setName(QStringLiteral("zid-complete"));
-    complete.setSourceCode(readResource(QStringLiteral(":/zid/browser/complete.js"))
-                               .replace(QLatin1String("@SECRET@"), m_secret));
-    // Ready before the document loads, so that every load is seen as it completes: frames
-    // before the documents that hold them.
-    complete.setInjectionPoint(QWebEngineScript::DocumentReady);
-    complete.setWorldId(QWebEngineScript::ApplicationWorld);
-    complete.setRunsOnSubFrames(true);
-    m_page->scripts().insert(complete);
+    installCompleteScript();
 
     m_view = new QWebEngineView();
     m_view->setPage(m_page);
@@ -212,12 +203,50 @@ bool WebEngineBrowser::eventFilter(QObject* watched, QEvent* event)
 
 // ---- Document-complete events
 
+void WebEngineBrowser::setEventReads(EventReads reads)
+{
+    if (reads == m_reads)
+        return;
+    m_reads = reads;
+    installCompleteScript();
+}
+
+void WebEngineBrowser::installCompleteScript()
+{
+    static const QString kName = QStringLiteral("zid-complete");
+    for (const QWebEngineScript& old : m_page->scripts().find(kName))
+        m_page->scripts().remove(old);
+    QWebEngineScript complete;
+    complete.setName(kName);
+    complete.setSourceCode(
+        readResource(QStringLiteral(":/zid/browser/complete.js"))
+            .replace(QLatin1String("@SECRET@"), m_secret)
+            .replace(QLatin1String("@SNAPSHOT@"), m_reads == EventReads::WholePage
+                                                       ? m_snapshotScript
+                                                       : QStringLiteral("null")));
+    // Ready before the document loads, so that every load is seen as it completes: frames
+    // before the documents that hold them.
+    complete.setInjectionPoint(QWebEngineScript::DocumentReady);
+    complete.setWorldId(QWebEngineScript::ApplicationWorld);
+    complete.setRunsOnSubFrames(true);
+    m_page->scripts().insert(complete);
+}
+
 void WebEngineBrowser::consoleMessage(const QString& message)
 {
+
     if (!message.startsWith(m_secret))
         return;
-    const QJsonObject report =
-        QJsonDocument::fromJson(QStringView(message).mid(m_secret.size()).toUtf8()).object();
+    // The report, then perhaps the document's own reading on a line of its own.
+    const qsizetype lineEnd = message.indexOf(QLatin1Char('\n'), m_secret.size());
+    const QStringView reportText = QStringView(message).mid(
+        m_secret.size(), lineEnd < 0 ? -1 : lineEnd - m_secret.size());
+    const QJsonObject report = QJsonDocument::fromJson(reportText.toUtf8()).object();
+    if (lineEnd >= 0 && m_reads == EventReads::WholePage) {
+        if (!m_builder)
+            m_builder = std::make_unique<SnapshotBuilder>();
+        m_builder->keep(message, lineEnd + 1);  // shared, not copied
+    }
     PendingEvent event;
     event.seq = ++m_nextSeq;
     event.url = report.value(QLatin1String("u")).toString();

@@ -49,7 +49,7 @@ public:
     void exec(Command command) override;
     bool hasSelection() override;
     void setNewWindowHandler(NewWindowHandler handler) override;
-    void setEventReads(EventReads reads) override { m_reads = reads; }
+    void setEventReads(EventReads reads) override;
 
     QWebEngineView* view() const { return m_view; }
     QWebEnginePage* page() const { return m_page; }
@@ -84,6 +84,9 @@ private:
         std::shared_ptr<dom::Document> document;
     };
 
+    // The script that reports each document's completed load (and, reading whole pages,
+    // reads the document), in place before the next document loads.
+    void installCompleteScript();
     void consoleMessage(const QString& message);
     QWebEnginePage* createWindowPage();
     void deliverNewWindows();

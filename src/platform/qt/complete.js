@@ -2,8 +2,12 @@
 // document. The secret is set per run, so the page cannot imitate a report; only the engine's
 // own load event counts (a page may dispatch a "load" of its own), and the address is the one
 // the engine loaded the document from, which the page's history calls do not move.
+// When the browser reads whole pages, the completed document is read here, at once, by the
+// snapshot function (null otherwise), and the reading follows the report on a line of its own:
+// the event's snapshot, taken later, then refers to it unless the document has changed since.
 (function () {
     var secret = '@SECRET@';
+    var snapshot = @SNAPSHOT@;
     function loadedAddress() {
         var entries = performance.getEntriesByType('navigation');
         if (entries.length > 0 && entries[0].name)
@@ -12,7 +16,16 @@
     }
     var address = loadedAddress();
     function report() {
-        console.log(secret + JSON.stringify({u: address, t: window === window.top}));
+        var reading = '';
+        if (snapshot) {
+            try {
+                reading = snapshot({self: true});
+            } catch (err) {
+                reading = '';  // the event's own snapshot reads the document
+            }
+        }
+        console.log(secret + JSON.stringify({u: address, t: window === window.top})
+                    + (reading ? '\n' + reading : ''));
     }
     if (document.readyState === 'complete') {
         report();

@@ -2,7 +2,9 @@
 // (options): {top: true} reads only the top-level document's address and kind; {all: true} reads
 // every document afresh; {} reads afresh only the documents that may have changed since they were
 // last read, and sends each other one as a reference to that reading with its form controls'
-// current values (a script may set a value without changing the document).
+// current values (a script may set a value without changing the document); {self: true} reads
+// only the calling frame's own document, when it may have changed, as {i: reading id, h: is HTML,
+// r: root element}, and answers '' otherwise.
 // Elements are numbered in document order. Each document keeps the elements of its last readings
 // under the reading's id, so that a write finds the very element it was meant for even when the
 // page's scripts have added or removed elements since. A password field's value is never taken.
@@ -104,6 +106,13 @@
         w.last = {id: snapshotId(d, elements), mark: w.mark, width: win.innerWidth,
                   height: win.innerHeight, controls: controls, frameEls: frameEls};
         return root;
+    }
+    if (options.self) {
+        var own = watch(window, document);
+        if (unchanged(window, own))
+            return '';
+        var r = read(window, document, own);
+        return JSON.stringify({i: own.last.id, h: isHtml(document), r: r});
     }
     function snapDoc(win, d) {
         var w = watch(win, d);
