@@ -157,7 +157,8 @@ void SnapshotBuilder::keep(QString text, qsizetype from)
 {
     auto models = m_models;
     QMetaObject::invokeMethod(
-        m_worker, [models, text = std::move(text), from] { models->keep(QStringView(text).mid(from)); },
+        m_worker,
+        [models, text = std::move(text), from] { models->keep(QStringView(text).mid(from)); },
         Qt::QueuedConnection);
 }
 

@@ -234,7 +234,6 @@ void WebEngineBrowser::installCompleteScript()
 
 void WebEngineBrowser::consoleMessage(const QString& message)
 {
-
     if (!message.startsWith(m_secret))
         return;
     // The report, then perhaps the document's own reading on a line of its own.
