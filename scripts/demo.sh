@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the local DOCLINE stand-in and runs ZIDadoza against it with a demo configuration of its
-# own under $BUILD_DIR/demo (program folder, settings, data root); the user's own settings are not
-# touched. Usage: demo.sh BUILD_DIR   (port: ZID_STANDIN_PORT, default 8471)
+# own under $BUILD_DIR/demo (program folder, settings, data root, record of saves); the user's
+# own settings are not touched. Usage: demo.sh BUILD_DIR   (port: ZID_STANDIN_PORT, default 8471)
 set -euo pipefail
 
 # A desktop program: without a desktop session there is nothing to show it on.
@@ -43,8 +43,11 @@ grep -q '^standin listening ' "$STANDIN_LOG" \
 BASE="http://127.0.0.1:$PORT"
 echo "DOCLINE stand-in at $BASE"
 
-# The program takes its folder from its own path, so it runs from a copy in the demo folder.
+# The program takes its folder from its own path, so it runs from a copy in the demo folder,
+# with the help guide beside it.
 cp -f "$PROGRAM" "$BIN/ZIDadoza"
+HELP=$(cd "$(dirname "$0")/../help" && pwd)
+cp -Rf "$HELP/." "$BIN/"
 
 # Page-address list: the stand-in's log-on and home pages, then the default fragments (CR LF).
 # Written anew each run, since the port may have changed.
@@ -95,6 +98,7 @@ EOF
 fi
 
 export XDG_CONFIG_HOME="$CONFIG"
+export XDG_STATE_HOME="$DEMO/state"
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   XDG_RUNTIME_DIR="$DEMO/runtime"
   mkdir -p "$XDG_RUNTIME_DIR"
@@ -116,7 +120,8 @@ fi
 cat <<EOF
 Exchange files:  $DATA/DIVizera and $DATA/ZUVudo
 Patron list:     $BIN/SVPPats.txt
-Program output:  $DEMO/program.log
+Record of saves: $XDG_STATE_HOME/ZIDadoza/saves.log
+Engine messages: $DEMO/program.log
 EOF
 
 # The engine's start-up diagnostics go to the log, not to this terminal.

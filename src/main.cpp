@@ -4,15 +4,59 @@
 #include "platform/qt/IniSettingsStore.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/SaveRecord.h"
 #include "startup/AppWindows.h"
 #include "startup/Main.h"
+#include "core/modZIDadoza.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <unistd.h>
+
+namespace {
+
+const char* const kVersion = ZID_VERSION_TEXT;
+
+// --version and --help answer on the terminal and end the program before any window or display
+// is needed; every other argument is left to Qt and the browser engine.
+std::optional<int> answerCommandLine(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
+            std::printf("ZIDadoza %s\n", kVersion);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf(
+                "Usage: ZIDadoza [--version | --help]\n"
+                "\n"
+                "ZIDadoza %s shows DOCLINE in a window of its own, logs the library on, fills\n"
+                "request forms and saves the request data of DOCLINE's pages into the exchange\n"
+                "files that Solvenna takes in. It needs a desktop session.\n"
+                "\n"
+                "  --version, -v   print the version and end\n"
+                "  --help, -h      print this text and end\n"
+                "\n"
+                "Settings:         $XDG_CONFIG_HOME/Solvenna.ini and ZIDadoza.ini (~/.config)\n"
+                "Record of saves:  %s\n"
+                "Help guide:       %s beside the program\n",
+                kVersion, qPrintable(platform::SaveRecord::defaultPath(QStringLiteral("ZIDadoza"))),
+                core::kHelpFileName);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto status = answerCommandLine(argc, argv))
+        return *status;
+
     // The browser engine refuses to start as root with its sandbox on; elsewhere it stays on.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -21,10 +65,10 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ZIDadoza"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                                .arg(ZID_VERSION_MAJOR)
-                                                .arg(ZID_VERSION_MINOR)
-                                                .arg(ZID_VERSION_PATCH));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+    platform::SaveRecord::setFile(platform::SaveRecord::defaultPath(QStringLiteral("ZIDadoza")));
+    platform::SaveRecord::line(QStringLiteral("ZIDadoza ") + QString::fromLatin1(kVersion)
+                               + QStringLiteral(" started"));
 
     const QString configFolder = platform::IniSettingsStore::defaultConfigFolder();
     platform::PosixFileSystem fs;

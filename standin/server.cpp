@@ -197,6 +197,13 @@ int main(int argc, char** argv)
     for (int attempt = 0; attempt < 20 && !bound; ++attempt) {
         servers[0] = std::make_unique<httplib::Server>();
         servers[1] = std::make_unique<httplib::Server>();
+        // The library's own options add SO_REUSEPORT, with which a second stand-in would share
+        // the port unnoticed: keep only SO_REUSEADDR, so that a port in use refuses the bind.
+        for (auto& server : servers)
+            server->set_socket_options([](socket_t sock) {
+                int yes = 1;
+                setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            });
         const int p = port == 0 ? servers[0]->bind_to_any_port(kHosts[0])
                                 : (servers[0]->bind_to_port(kHosts[0], port) ? port : -1);
         if (p <= 0)
@@ -211,6 +218,10 @@ int main(int argc, char** argv)
     if (!bound) {
         std::cerr << "zid-standin: cannot listen on " << kHosts[0] << " and " << kHosts[1]
                   << (port ? " port " + std::to_string(port) : std::string()) << '\n';
+        if (port)
+            std::cerr << "zid-standin: the port is in use (another stand-in may be running);"
+                         " choose another with ZID_STANDIN_PORT=<port> (scripts/run.sh) or"
+                         " --port <port>\n";
         return 1;
     }
 

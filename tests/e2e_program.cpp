@@ -1,11 +1,13 @@
 // The whole program on the DOCLINE stand-in with the real browser engine: start-up, the
 // automatic log-on, the home page's guidance, and the end of the program.
 #include "platform/Browser.h"
+#include "platform/SaveRecord.h"
 #include "platform/qt/WebEngineBrowser.h"
 #include "portal/frmPortal.h"
 #include "portal/frmWB.h"
 
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include "support/EngineTest.h"
 #include "support/ProgramRig.h"
@@ -33,6 +35,7 @@ private slots:
     void logsOnByItselfOnce();
     void framedLogOnPageOfAnotherSiteGetsNothing();
     void closingTheMainWindowEndsTheProgram();
+    void recordOfSavesNeverHoldsThePassword();
 };
 
 void TestProgram::logsOnByItselfOnce()
@@ -104,6 +107,33 @@ void TestProgram::closingTheMainWindowEndsTheProgram()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const auto& popup : popups)
         QVERIFY(popup.isNull());
+}
+
+void TestProgram::recordOfSavesNeverHoldsThePassword()
+{
+    QTemporaryDir state;
+    const QString record = state.filePath(QStringLiteral("ZIDadoza/saves.log"));
+    platform::SaveRecord::setFile(record);
+    ProgramRig p;
+    const QString password = QStringLiteral("Hushed-7q#Word");
+    QVERIFY2(p.startOnHome([&] {
+        p.rig.settings.write(core::kHostApp, core::kSectionNLM, QStringLiteral("Password"),
+                             password);
+    }),
+             qPrintable(p.error()));
+    QCOMPARE(p.standinLogins(), QStringList{QStringLiteral("DEMO1\t") + password});
+    // A saved full display, then the log-on page again, whose fields the steps pass over.
+    QVERIFY2(p.load(QStringLiteral("/docline/requests/status/statusFrame.cfm?DOCID=32345678")),
+             qPrintable(p.error()));
+    QVERIFY2(p.load(QStringLiteral("/docline/index.cfm")), qPrintable(p.error()));
+    platform::SaveRecord::setFile(QString());
+
+    const QByteArray lines = PlatformRig::readBytes(record);
+    QVERIFY2(lines.contains(QByteArray("  saved        request 32345678  ")
+                            + p.borrowFile(QStringLiteral("SVPBData.txt")).toUtf8() + '\n'),
+             lines.constData());
+    QVERIFY(!lines.contains(password.toUtf8()));
+    QVERIFY(!lines.contains(QByteArray("Hushed")));
 }
 
 ZID_ENGINE_TEST_MAIN(TestProgram)

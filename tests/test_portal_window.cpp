@@ -3,6 +3,8 @@
 #include "test_portal_doubles.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QRegularExpression>
 #include <QLayout>
 #include <QListWidget>
 #include <QMenu>
@@ -38,6 +40,15 @@ QString field(const std::shared_ptr<dom::Document>& top, const char* name)
     return form->all().tags(QStringLiteral("INPUT")).namedItem(QString::fromLatin1(name))->value();
 }
 
+// Receives what the program hands to the desktop's opener.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
 void activate(QWidget& window)
 {
     QEvent event(QEvent::WindowActivate);
@@ -59,6 +70,7 @@ private slots:
     void panelResize();
     void arrangementHoldsAtEverySize();
     void helpFileMissingOnce();
+    void helpOpensTheShippedGuide();
     void stopAndSetup();
     void closingClosesEveryOtherWindow();
     void fillsAndPatronListWiring();
@@ -269,6 +281,40 @@ void TestPortalWindow::helpFileMissingOnce()
     QCOMPARE(box.icon, platform::Dialogs::Icon::Critical);
     QCOMPARE(box.buttons, platform::Dialogs::Buttons::Ok);
     QVERIFY(!p.window->SSCommandHelp->isEnabled());
+}
+
+void TestPortalWindow::helpOpensTheShippedGuide()
+{
+    // Start-up finds the guide that the build placed beside the program.
+    PlatformRig start;
+    core::modZIDadoza program(start.platform(), QStringLiteral(ZID_PROGRAM_DIR));
+    program.gHostRoot = start.dataRoot();
+    QVERIFY(QDir().mkpath(start.dataRoot()));
+    program.PrepareFolders();
+    QCOMPARE(program.gHelpFile, QStringLiteral(ZID_PROGRAM_DIR "/ZIDadoza-Help.html"));
+
+    // Every picture the guide shows was shipped with it.
+    const QString guide = QString::fromUtf8(PlatformRig::readBytes(program.gHelpFile));
+    static const QRegularExpression picture(QStringLiteral("<img src=\"([^\"]+)\""));
+    int pictures = 0;
+    for (const QRegularExpressionMatch& m : picture.globalMatch(guide)) {
+        QVERIFY2(PlatformRig::readBytes(QStringLiteral(ZID_PROGRAM_DIR "/") + m.captured(1))
+                     .startsWith("\x89PNG"),
+                 qPrintable(m.captured(1)));
+        ++pictures;
+    }
+    QVERIFY(pictures >= 3);
+
+    Portal p(false, [&](core::modZIDadoza& mod) { mod.gHelpFile = program.gHelpFile; });
+    UrlCatcher opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+    p.window->SSCommandHelp->click();
+    p.window->SSCommandHelp->click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    const QUrl expected(QStringLiteral("file://" ZID_PROGRAM_DIR "/ZIDadoza-Help.html"));
+    QCOMPARE(opener.urls, (QList<QUrl>{expected, expected}));
+    QCOMPARE(p.rig.dialogs.boxes.size(), 0);
+    QVERIFY(p.window->SSCommandHelp->isEnabled());
 }
 
 void TestPortalWindow::stopAndSetup()

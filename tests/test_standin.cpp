@@ -36,6 +36,7 @@ private slots:
     void routeChosenByQueryPrefix();
     void logonPostIsRecordedAndRedirected();
     void unknownAddressIs404();
+    void portInUseIsRefused();
 
 private:
     Reply fetch(const QUrl& url, const QByteArray& postBody = {});
@@ -55,6 +56,24 @@ void TestStandin::initTestCase()
     }
     QVERIFY(!m_routes.empty());
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+}
+
+void TestStandin::portInUseIsRefused()
+{
+    const QString port = QString::number(m_server.port());
+    QProcess second;
+    second.start(StandinServer::executable(), {QStringLiteral("--port"), port});
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(second.readAllStandardError()),
+             QStringLiteral("zid-standin: cannot listen on 127.0.0.1 and 127.0.0.2 port ") + port
+                 + QStringLiteral("\nzid-standin: the port is in use (another stand-in may be "
+                                  "running); choose another with ZID_STANDIN_PORT=<port> "
+                                  "(scripts/run.sh) or --port <port>\n"));
+    QCOMPARE(second.readAllStandardOutput(), QByteArray());
+    // The first one still answers every request.
+    QCOMPARE(fetch(m_server.url(QStringLiteral("/docline/index.cfm"))).status, 200);
 }
 
 void TestStandin::cleanupTestCase()

@@ -275,9 +275,9 @@ void TestStartup::helpFileFoundInProgramFolder()
     mod.gHostRoot = rig.dataRoot();
     mod.PrepareFolders();
     QCOMPARE(mod.gHelpFile, QString());
-    PlatformRig::writeBytes(rig.appFolder() + "/ZIDadoza.hlp", "help");
+    PlatformRig::writeBytes(rig.appFolder() + "/ZIDadoza-Help.html", "<html></html>");
     mod.PrepareFolders();
-    QCOMPARE(mod.gHelpFile, rig.appFolder() + "/ZIDadoza.hlp");
+    QCOMPARE(mod.gHelpFile, rig.appFolder() + "/ZIDadoza-Help.html");
 }
 
 void TestStartup::pageListWrittenWithDefaults()

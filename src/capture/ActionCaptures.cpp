@@ -3,6 +3,7 @@
 #include "capture/CaptureCore.h"
 #include "capture/ExchangeFiles.h"
 #include "platform/Dialogs.h"
+#include "platform/SaveRecord.h"
 #include "platform/Steps.h"
 #include "platform/Text.h"
 #include "core/PortalUi.h"
@@ -58,7 +59,7 @@ Walk cancelTable(CaptureEnv& env, WalkReports& reports, const dom::Document* pag
     readText(tables, 0, tableText);
     const QString number = firstNumericRow(tables, false);
     if (!number.isEmpty()) {
-        ExchangeSave save(env.fs, env.mod, ExchangeFile::Cancel);
+        ExchangeSave save(env.fs, env.mod, ExchangeFile::Cancel, number);
         save.write(tableText);
         save.writeLineEnd();
         showActionSave(reports, save, kCancelLead, number);
@@ -104,7 +105,7 @@ void cancelList(CaptureEnv& env, WalkReports& reports, const dom::Document* page
             break;
     }
 
-    ExchangeSave save(env.fs, env.mod, ExchangeFile::Cancel);
+    ExchangeSave save(env.fs, env.mod, ExchangeFile::Cancel, first);
     save.write(list);
     save.writeLineEnd();
     showActionSave(reports, save, kCancelLead, first);
@@ -112,6 +113,8 @@ void cancelList(CaptureEnv& env, WalkReports& reports, const dom::Document* page
 
 void refusedBriefFrame(CaptureEnv& env)
 {
+    platform::recordRefused(QStringLiteral("Brief request page: access to the document is denied "
+                                           "at the NLM server."));
     env.ui.setToolVisible(core::Tool::SaveLocator, true);
     env.ui.setToolEnabled(core::Tool::SaveLocator, true);
     env.dialogs.beep();
@@ -144,7 +147,8 @@ void captureUpdate(CaptureEnv& env, const dom::Document& top, SaveKind kind)
             if (!number.isEmpty()) {
                 // One piece, nothing added: the next save follows on its last character.
                 ExchangeSave save(env.fs, env.mod,
-                                  lending ? ExchangeFile::LendUpdate : ExchangeFile::LDXUpdate);
+                                  lending ? ExchangeFile::LendUpdate : ExchangeFile::LDXUpdate,
+                                  number);
                 save.write(tableText);
                 showActionSave(reports, save,
                                lending
@@ -229,6 +233,8 @@ void captureBriefReceipt(CaptureEnv& env, const dom::Document& top)
                 return Walk::Stop;
             }
             if (candidate == QLatin1String("No")) {
+                platform::recordRefused(QStringLiteral("Brief request page without a request "
+                                                       "number: no save here."));
                 env.ui.setTipsColor(QColor(255, 0, 0));
                 env.ui.setTipsText(QStringLiteral(
                     "No save here.  BE SURE ALWAYS TO DISPLAY THE FULL REQUEST BY CLICKING "
@@ -264,9 +270,12 @@ void captureLDXTransfer(CaptureEnv& env, const RecognitionView& recognition)
         file->write(kLineEnd + number + QStringLiteral(" Sent To:") + libid);
         file->close();
     } catch (const platform::FileError& e) {
+        platform::recordSaveFailed(exchangePath(env.mod, ExchangeFile::LDXTransfer), number,
+                                   e.reason());
         reportSaveFailure(env.ui, exchangePath(env.mod, ExchangeFile::LDXTransfer), e.reason());
         return;
     }
+    platform::recordSaved(exchangePath(env.mod, ExchangeFile::LDXTransfer), number);
     env.ui.setTipsText(QStringLiteral("Transfer Library Saved to File:  ")
                        + exchangePath(env.mod, ExchangeFile::LDXTransfer) + QStringLiteral("."));
 }

@@ -1,5 +1,6 @@
 #include "capture/ExchangeFiles.h"
 
+#include "platform/SaveRecord.h"
 #include "platform/Text.h"
 #include "core/PortalUi.h"
 #include "core/modZIDadoza.h"
@@ -120,9 +121,16 @@ void SafeWriteText(platform::TextWriter& file, const QString& text)
 ExchangeSave::ExchangeSave(platform::FileSystem& fs, const core::modZIDadoza& mod,
                            ExchangeFile file, const QString& requestNumber,
                            OnFailure onFailure)
-    : m_path(exchangePath(mod, file, requestNumber)), m_onFailure(onFailure)
+    : m_path(exchangePath(mod, file, requestNumber)), m_number(requestNumber.trimmed()),
+      m_onFailure(onFailure)
 {
-    attempt([&] { m_file = openExchangeFile(fs, mod, file, requestNumber); });
+    try {
+        attempt([&] { m_file = openExchangeFile(fs, mod, file, requestNumber); });
+    } catch (const FileError&) {
+        // Thrown out of the constructor: no destructor will record it.
+        platform::recordSaveFailed(m_path, m_number, m_reason);
+        throw;
+    }
 }
 
 ExchangeSave::~ExchangeSave()
@@ -132,6 +140,12 @@ ExchangeSave::~ExchangeSave()
             m_file->close();
     } catch (const FileError&) {
     }
+    if (m_failed)
+        platform::recordSaveFailed(m_path, m_number, m_reason);
+    else if (!m_closed)
+        platform::recordSaveFailed(m_path, m_number, QStringLiteral("The save did not finish."));
+    else
+        platform::recordSaved(m_path, m_number);
 }
 
 template <class F>
@@ -172,6 +186,7 @@ void ExchangeSave::close()
         return;
     attempt([&] { m_file->close(); });
     m_file.reset();
+    m_closed = true;
 }
 
 QString saveFailureText(const QString& path, const QString& reason)
@@ -188,7 +203,7 @@ void reportSaveFailure(core::PortalUi& ui, const QString& path, const QString& r
 void WalkReports::save(const ExchangeSave& save, const QString& report)
 {
     if (save.failed())
-        failure(saveFailureText(save.path(), save.failure()));
+        showFailure(saveFailureText(save.path(), save.failure()));  // recorded by the save
     else
         show(report);
 }
@@ -199,6 +214,12 @@ void WalkReports::show(const QString& text)
 }
 
 void WalkReports::failure(const QString& text)
+{
+    platform::recordNotSaved(QStringLiteral("capture"), text);
+    showFailure(text);
+}
+
+void WalkReports::showFailure(const QString& text)
 {
     m_ui.setTipsColor(QColor(255, 0, 0));
     show(text);

@@ -66,7 +66,8 @@ void SafeWriteText(platform::TextWriter& file, const QString& text);
 
 // One save: the file opened on construction and closed before the report. The automatic
 // captures skip a write that fails and keep the first failure for the report; the manual
-// buttons stop at it (the failure is thrown as platform::FileError).
+// buttons stop at it (the failure is thrown as platform::FileError). Its outcome goes into the
+// record of saves when it ends, with requestNumber (the number the save is reported under).
 class ExchangeSave {
 public:
     enum class OnFailure { Skip, Stop };
@@ -89,7 +90,9 @@ private:
     void attempt(F&& f);
 
     QString m_path;
+    QString m_number;
     OnFailure m_onFailure;
+    bool m_closed = false;
     std::unique_ptr<platform::TextWriter> m_file;
     bool m_failed = false;
     QString m_reason;
@@ -109,10 +112,12 @@ public:
     void save(const ExchangeSave& save, const QString& report);
     // A report that names no failure.
     void show(const QString& text);
-    // A failure of the walk: shown in red, and kept above the reports that follow.
+    // A failure of the walk: shown in red, kept above the reports that follow, and recorded.
     void failure(const QString& text);
 
 private:
+    void showFailure(const QString& text);
+
     core::PortalUi& m_ui;
     QString m_failures;  // each followed by a line end
 };

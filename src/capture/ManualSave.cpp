@@ -3,6 +3,7 @@
 #include "capture/ExchangeFiles.h"
 #include "platform/Browser.h"
 #include "platform/Clipboard.h"
+#include "platform/SaveRecord.h"
 #include "platform/Text.h"
 #include "core/PortalUi.h"
 
@@ -78,7 +79,9 @@ void runButton(core::PortalUi& ui, const QString& failureMessage, F&& handler)
         handler();
     } catch (const platform::FileError& e) {
         reportButtonFailure(ui, failureMessage, &e);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A file's failure is recorded by its save; this one came before any file.
+        platform::recordNotSaved(QStringLiteral("manual save"), QString::fromStdString(e.what()));
         reportButtonFailure(ui, failureMessage, nullptr);
     }
 }
@@ -118,7 +121,7 @@ void saveOutgoingDisplay(CaptureEnv& env, const QString& head, const QString& pa
     ExchangeSave save(env.fs, env.mod,
                       platform::isNumeric(number) ? ExchangeFile::BorrowData
                                                   : ExchangeFile::PartialRecs,
-                      QString(), OnFailure::Stop);
+                      number, OnFailure::Stop);
     save.writeLineEnd();
     save.writeSafe(pageText);
     save.writeLineEnd();

@@ -2,6 +2,7 @@
 #include "capture/CaptureCore.h"
 #include "capture/ExchangeFiles.h"
 #include "platform/Dialogs.h"
+#include "platform/SaveRecord.h"
 #include "platform/Text.h"
 #include "core/PortalUi.h"
 #include "core/modZIDadoza.h"
@@ -118,6 +119,8 @@ void reportRefusedAccess(CaptureEnv& env, WalkReports& reports, const Recognitio
                      + QStringLiteral(" has been saved."));
         return;
     }
+    platform::recordRefused(QStringLiteral("Full request page: access to the document is denied "
+                                           "at the NLM server."));
     env.ui.setToolVisible(core::Tool::SaveLocator, true);
     env.ui.setToolEnabled(core::Tool::SaveLocator, true);
     env.dialogs.beep();

@@ -28,7 +28,9 @@ inline constexpr const char* kSectionInitialization = "Initialization";
 
 // Files in the program's folder.
 inline constexpr const char* kPageListFile = "CFTitles.Lst";
-inline constexpr const char* kHelpFileName = "ZIDadoza.hlp";
+// The help file: an HTML guide, opened in the desktop's browser; its pictures lie in the folder
+// of the same name beside it.
+inline constexpr const char* kHelpFileName = "ZIDadoza-Help.html";
 
 // The texts ReadRegistryString answers with when it cannot read the value.
 inline constexpr const char* kRegistryKeyError = "Error opening key.";
