@@ -52,6 +52,12 @@ bool run(const enginetest::XDesktop& desktop, const QString& folder)
     if (!shoot(desktop, folder, QStringLiteral("main-window.png")))
         return false;
 
+    // A request form: the fill buttons and the patron list show themselves.
+    if (!p.load(QStringLiteral("/docline/requests/borrow/uniquekey/frame.cfm?UI=9901")))
+        return fail(p.error());
+    if (!shoot(desktop, folder, QStringLiteral("request-form.png")))
+        return false;
+
     // A full request display, saved as it loads.
     if (!p.load(QStringLiteral("/docline/requests/status/statusFrame.cfm?DOCID=32345678")))
         return fail(p.error());
