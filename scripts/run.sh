@@ -31,9 +31,9 @@ fi
 
 echo "Building ZIDadoza and the DOCLINE stand-in ($JOBS jobs; build output in $LOG)..."
 started=$(date +%s)
-# Progress in steps of a tenth; the full output stays in the log.
+# Progress of the work done, in steps of a tenth; the full output stays in the log.
 cmake --build "$BUILD_DIR" -j"$JOBS" --target ZIDadoza zid-standin 2>&1 | tee -a "$LOG" \
-  | awk 'match($0, /^\[ *[0-9]+%\]/) {
+  | awk 'match($0, /^\[ *[0-9]+%\]/) && / (Building|Linking) / {
            pct = substr($0, RSTART + 1, RLENGTH - 3) + 0
            if (pct >= shown + 10) { shown = pct - pct % 10; printf "  ... %d%%\n", shown; fflush() }
          }' \
