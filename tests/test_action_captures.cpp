@@ -23,6 +23,8 @@ private slots:
     void cancelList_data();
     void cancelList();
     void cancelListRepeat();
+    void cancelHeaderDate_data();
+    void cancelHeaderDate();
     void cancelWithSubFrames();
     void cancelTwoMainFrames();
     void cancelFailureStaysInView();
@@ -245,6 +247,28 @@ void TestActionCaptures::cancelListRepeat()
     QCOMPARE(notNumeric.exchangeFiles(), QStringList());
 }
 
+void TestActionCaptures::cancelHeaderDate_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QByteArray>("header");
+    QTest::newRow("two-digit day")
+        << QDate(2010, 8, 16) << QByteArray("DOCLINE Requests Updated - Aug 16, 2010\r\n");
+    QTest::newRow("one-digit day, no leading zero")
+        << QDate(2024, 3, 5) << QByteArray("DOCLINE Requests Updated - Mar 5, 2024\r\n");
+}
+
+void TestActionCaptures::cancelHeaderDate()
+{
+    QFETCH(QDate, today);
+    QFETCH(QByteArray, header);
+    const UserLocale user(QStringLiteral("en_US"));
+    CaptureRig rig;
+    rig.env.today = [&] { return today; };
+    rig.save(pages::frameset({pages::mainOwn(cancelListPage({"101"}))}), skCancel);
+    QCOMPARE(rig.borrowFile(QStringLiteral("Cancel.txt")),
+             header + "Request Number Action \r\n101 Canceled\r\n\r\n");
+}
+
 void TestActionCaptures::cancelWithSubFrames()
 {
     CaptureRig rig;
@@ -273,17 +297,19 @@ void TestActionCaptures::cancelTwoMainFrames()
 void TestActionCaptures::cancelFailureStaysInView()
 {
     // The first list cannot be written (a name outside the code page); the second can. The lost
-    // record stays in view, with its reason as the system gave it, above the later report.
+    // record stays in view, with its reason as the system gave it, above the later report; the
+    // lost record's line end does not reach the file either.
     CaptureRig rig;
     rig.save(pages::frameset({pages::mainOwn(cancelListPage({"101", QStringLiteral("\u042F")})),
                               pages::mainOwn(cancelListPage({"201"}))}),
              skCancel);
     const QString path = rig.borrowPath(QStringLiteral("Cancel.txt"));
-    QCOMPARE(PlatformRig::readBytes(path), "\r\n" + cancelHeader() + "201 Canceled\r\n\r\n");
+    QCOMPARE(PlatformRig::readBytes(path), cancelHeader() + "201 Canceled\r\n\r\n");
     QCOMPARE(rig.ui.tips,
-             saveFailureText(path, QStringLiteral("The text holds a character (U+042F) that "
-                                                  "Windows-1252 cannot store."))
-                 + "\r\n" + updateReport(kCancelLead, QStringLiteral("201"), path));
+             QStringLiteral("Could NOT Save to:  ") + path
+                 + QStringLiteral("  The text holds a character (U+042F) that Windows-1252 cannot "
+                                  "store.\r\n")
+                 + updateReport(kCancelLead, QStringLiteral("201"), path));
     QCOMPARE(rig.ui.color, QColor(255, 0, 0));
 }
 

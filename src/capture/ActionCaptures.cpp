@@ -88,7 +88,7 @@ void cancelList(CaptureEnv& env, WalkReports& reports, const dom::Document* page
     if (!platform::isNumeric(first))
         return;
 
-    const QString date = cancelDate(QDate::currentDate());
+    const QString date = cancelDate(env.today ? env.today() : QDate::currentDate());
     QString list = QStringLiteral("DOCLINE Requests Updated - ") + date + kLineEnd
                    + QStringLiteral("Request Number Action ") + kLineEnd;
     QString previous;
@@ -259,10 +259,10 @@ void captureLDXTransfer(CaptureEnv& env, const RecognitionView& recognition)
                               .toUpper()
                               .left(6);
     try {
-        auto file = openExchangeFile(env.fs, env.mod, ExchangeFile::LDXTransfer);
-        // The record's line end and text go in as one write, so a failure adds no empty line.
-        file->write(kLineEnd + number + QStringLiteral(" Sent To:") + libid);
-        file->close();
+        ExchangeSave save(env.fs, env.mod, ExchangeFile::LDXTransfer, QString(),
+                          ExchangeSave::OnFailure::Stop);
+        save.write(kLineEnd + number + QStringLiteral(" Sent To:") + libid);
+        save.close();
     } catch (const platform::FileError& e) {
         reportSaveFailure(env.ui, exchangePath(env.mod, ExchangeFile::LDXTransfer), e.reason());
         return;

@@ -65,8 +65,9 @@ QString CleanText(const QString& text);
 void SafeWriteText(platform::TextWriter& file, const QString& text);
 
 // One save: the file opened on construction and closed before the report. The automatic
-// captures skip a write that fails and keep the first failure for the report; the manual
-// buttons stop at it (the failure is thrown as platform::FileError).
+// captures skip the writes after a failure and keep the first failure for the report; the
+// manual buttons stop at it (the failure is thrown as platform::FileError). A save that fails,
+// or is not closed, takes back what it wrote: the file stays as it was before the save.
 class ExchangeSave {
 public:
     enum class OnFailure { Skip, Stop };
@@ -87,6 +88,7 @@ public:
 private:
     template <class F>
     void attempt(F&& f);
+    void takeBack();
 
     QString m_path;
     OnFailure m_onFailure;
