@@ -34,6 +34,8 @@ private slots:
     void briefReceiptCandidates();
     void briefReceiptReplacesAndCleans();
     void briefReceiptRefusedFrames();
+    void briefReceiptOnlyFromSubFrames();
+    void cancelTableWithoutTextEndsTheCapture();
     void transfer_data();
     void transfer();
     void transferTwoRecords();
@@ -367,6 +369,12 @@ void TestActionCaptures::briefReceiptCandidates_data()
     QTest::addColumn<QString>("number");  // "": nothing written
     QTest::newRow("Result: directly followed by the number")
         << "Result:123 Request created" << "" << "" << "123";
+    // "No" (as the text before the first blank) warns; the same word in other letters says
+    // nothing.
+    QTest::newRow("No") << "No" << "" << "" << "No";
+    QTest::newRow("No and more words") << "No request" << "" << "" << "No";
+    QTest::newRow("no in small letters") << "no" << "" << "" << "";
+    QTest::newRow("NO in capitals") << "NO" << "" << "" << "";
     QTest::newRow("Result: and a blank") << "Result: 123" << "" << "" << "";
     QTest::newRow("blank third div: fourth row") << " " << "456 Routed" << "" << "456";
     QTest::newRow("fourth row blank: fifth row") << "" << " " << "789" << "789";
@@ -402,9 +410,19 @@ void TestActionCaptures::briefReceiptCandidates()
     CaptureRig rig;
     rig.ui.tips = QStringLiteral("guidance");
     rig.save(pages::frameset({pages::mainWithSub(p.doc)}), skBriefReceipt);
+    if (number == QLatin1String("No")) {
+        QCOMPARE(rig.exchangeFiles(), QStringList());
+        QCOMPARE(rig.ui.color, QColor(255, 0, 0));
+        QCOMPARE(rig.ui.tips, QStringLiteral("No save here.  BE SURE ALWAYS TO DISPLAY THE FULL "
+                                             "REQUEST BY CLICKING REQUEST NUMBERS OR FULL DISPLAY "
+                                             "BUTTON!"));
+        QCOMPARE(rig.platform.dialogs.beeps, 1);
+        return;
+    }
     if (number.isEmpty()) {
         QCOMPARE(rig.exchangeFiles(), QStringList());
         QCOMPARE(rig.ui.tips, QStringLiteral("guidance"));
+        QCOMPARE(rig.platform.dialogs.beeps, 0);
         return;
     }
     QCOMPARE(rig.exchangeFiles(), QStringList{QStringLiteral("DIVizera/") + number + ".txt"});
@@ -461,7 +479,7 @@ void TestActionCaptures::briefReceiptRefusedFrames()
     QVERIFY(rig.ui.toolVisible(core::Tool::SaveLocator));
     QCOMPARE(rig.exchangeFiles(), QStringList{QStringLiteral("DIVizera/62345678.txt")});
 
-    // "No": the red warning and a beep; the same word in small letters says nothing.
+    // "No": the red warning and a beep (other letter cases: see the candidates table).
     CaptureRig no;
     no.save(load(QStringLiteral("/docline/requests/borrow/createJournalTransaction.cfm?UI=33333333")),
             skBriefReceipt);
@@ -470,6 +488,51 @@ void TestActionCaptures::briefReceiptRefusedFrames()
                                         "BY CLICKING REQUEST NUMBERS OR FULL DISPLAY BUTTON!"));
     QCOMPARE(no.platform.dialogs.beeps, 1);
     QCOMPARE(no.exchangeFiles(), QStringList());
+}
+
+void TestActionCaptures::briefReceiptOnlyFromSubFrames()
+{
+    // A receipt page that would be saved from a sub-frame is passed over as a main frame's own
+    // page; the walk goes on to the next main frame.
+    pages::Page p = pages::page();
+    p.add(QStringLiteral("div"), nullptr, QStringLiteral("Request was routed to OTHRLB for Doe"));
+    p.add(QStringLiteral("div"), nullptr, QStringLiteral("Citation"));
+    p.add(QStringLiteral("span"), p.add(QStringLiteral("p"), p.add(QStringLiteral("div"))),
+          QStringLiteral("Result:62345678 created"));
+    CaptureRig rig;
+    rig.ui.tips = QStringLiteral("guidance");
+    rig.save(pages::frameset({pages::mainOwn(p.doc)}), skBriefReceipt);
+    QCOMPARE(rig.exchangeFiles(), QStringList());
+    QCOMPARE(rig.ui.tips, QStringLiteral("guidance"));
+    QCOMPARE(rig.routedTexts, QStringList());
+
+    rig.save(pages::frameset({pages::mainOwn(p.doc), pages::mainWithSub(p.doc)}), skBriefReceipt);
+    QCOMPARE(rig.exchangeFiles(), QStringList{QStringLiteral("DIVizera/62345678.txt")});
+    QCOMPARE(rig.borrowFile(QStringLiteral("62345678.txt")),
+             QByteArray("Request was routed to OTHRLB for Doe"));
+}
+
+void TestActionCaptures::cancelTableWithoutTextEndsTheCapture()
+{
+    // A cancel confirmation in a sub-frame whose first table holds no text ends the capture:
+    // the list layout of a later main frame is not saved.
+    pages::Page empty = pages::page();
+    empty.table({{QString()}});
+    CaptureRig rig;
+    rig.ui.tips = QStringLiteral("guidance");
+    rig.save(pages::frameset({pages::mainWithSub(empty.doc),
+                              pages::mainOwn(cancelListPage({"101"}))}),
+             skCancel);
+    QCOMPARE(rig.exchangeFiles(), QStringList());
+    QCOMPARE(rig.ui.tips, QStringLiteral("guidance"));
+
+    // A table with text but no number lets the walk go on.
+    pages::Page text = pages::page();
+    text.table({{QStringLiteral("Nothing canceled")}});
+    rig.save(pages::frameset({pages::mainWithSub(text.doc),
+                              pages::mainOwn(cancelListPage({"101"}))}),
+             skCancel);
+    QCOMPARE(rig.exchangeFiles(), QStringList{QStringLiteral("DIVizera/Cancel.txt")});
 }
 
 void TestActionCaptures::transfer_data()
