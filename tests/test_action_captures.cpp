@@ -40,6 +40,7 @@ private slots:
     void transfer();
     void transferTwoRecords();
     void transferWithoutNumber();
+    void transferKeepsItsNumberThroughThePrompt();
     void transferFailureReported();
 
 private:
@@ -591,6 +592,21 @@ void TestActionCaptures::transferWithoutNumber()
     QCOMPARE(rig.platform.dialogs.boxes.size(), 0);
     QCOMPARE(rig.ui.tips, QStringLiteral("guidance"));
     QCOMPARE(rig.exchangeFiles(), QStringList());
+}
+
+void TestActionCaptures::transferKeepsItsNumberThroughThePrompt()
+{
+    // A page completing while the LIBID prompt waits clears the recognition's number; the record
+    // still carries the number the transfer started with.
+    CaptureRig rig;
+    core::RecognitionView recognition{false, QStringLiteral("52345680")};
+    rig.platform.dialogs.queueInput(QStringLiteral("OTHRLB"));
+    rig.platform.dialogs.whileOpen = [&](const ScriptedDialogs::Box&) {
+        recognition.transferReqNum.clear();
+    };
+    rig.save(nullptr, skLDXTransfer, recognition);
+    QCOMPARE(rig.borrowFile(QStringLiteral("LDXTrfer.txt")),
+             QByteArray("\r\n52345680 Sent To:OTHRLB"));
 }
 
 void TestActionCaptures::transferFailureReported()
