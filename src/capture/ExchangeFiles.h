@@ -59,9 +59,9 @@ std::unique_ptr<platform::TextWriter> openExchangeFile(platform::FileSystem& fs,
 // Keeps the letters and digits of the code page, blanks and colons.
 QString CleanText(const QString& text);
 
-// Writes text in one piece; when that fails, line by line, cleaning a line that still fails.
-// A cleaned piece holds only characters the code page can store, so a failure to write it is
-// the file's own and is thrown (platform::FileError).
+// Writes text in one piece when the code page can hold all of it; otherwise line by line,
+// cleaning a line it cannot hold. What is left to fail is the file's own: thrown
+// (platform::FileError), never written again.
 void SafeWriteText(platform::TextWriter& file, const QString& text);
 
 // One save: the file opened on construction and closed before the report. The automatic
