@@ -86,6 +86,8 @@ private slots:
     void saveCancelRecordsConfirmation();
     void saveOnEmptyPageDoesNothingAtOnce_data();
     void saveOnEmptyPageDoesNothingAtOnce();
+    void failedWriteLeavesFileAsItWas_data();
+    void failedWriteLeavesFileAsItWas();
 };
 
 void TestCapture::capturesRequestDataAsPagesLoad_data()
@@ -321,6 +323,87 @@ void TestCapture::saveOnEmptyPageDoesNothingAtOnce()
     QCOMPARE(p.exchangeFiles(), QStringList());
     QVERIFY(p.rig.dialogs.boxes.isEmpty());
     QVERIFY2(!p.clipboard.hasText(), qPrintable(p.clipboard.text()));  // emptied, as any copy
+}
+
+void TestCapture::failedWriteLeavesFileAsItWas_data()
+{
+    QTest::addColumn<QStringList>("before");  // loaded first, written whole
+    QTest::addColumn<QString>("page");        // whose capture fails; "" for a button
+    QTest::addColumn<QString>("button");      // "Save Locator+", "Save Cancel" or ""
+    QTest::addColumn<QString>("input");       // a LIBID typed at the prompt
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("failingWrite");    // counted from the save's first write
+    QTest::addColumn<QString>("report");      // %1: the file's path
+
+    const QString failed = "Could NOT Save to:  %1  No space left on device";
+    QTest::newRow("full request") << QStringList() << "/docline/requests/status/statusFrame.cfm?DOCID=32345678"
+                                  << "" << "" << "DIVizera/SVPBData.txt" << 5
+                                  << failed + "\r\nRight-Click This Page, Then Select Print to "
+                                              "Print a Copy.";
+    QTest::newRow("brief receipt") << QStringList() << "/docline/requests/borrow/createJournalTransaction.cfm"
+                                   << "" << "" << "DIVizera/62345678.txt" << 1
+                                   << failed + "  Added  Smith, Ann [3003]  To List of Patrons...";
+    QTest::newRow("request receipt") << QStringList() << "/docline/requests/receipt/receiptFrame.cfm?Program=Doc"
+                                     << "" << "" << "ZUVudo/SVPLData.txt" << 2 << failed;
+    QTest::newRow("lend update") << QStringList() << "/docline/requests/lend/updateRequests.cfm?lend_TYPE=ill"
+                                 << "" << "" << "ZUVudo/LendUpdt.txt" << 1 << failed;
+    QTest::newRow("LDX receipt") << QStringList() << "/docline/requests/receipt/receiptFrame.cfm?Program=LD"
+                                 << "" << "" << "DIVizera/SVPLDX.txt" << 3 << failed;
+    QTest::newRow("LDX update") << QStringList() << "/docline/requests/lend/updateRequests.cfm?lend_TYPE=ld"
+                                << "" << "" << "DIVizera/LDXUpdt.txt" << 1 << failed;
+    QTest::newRow("cancel") << QStringList() << "/docline/requests/status/statuscancel.cfm?ReqNum=92345678"
+                            << "" << "" << "DIVizera/Cancel.txt" << 2 << failed;
+    QTest::newRow("LDX transfer")
+        << QStringList{"/docline/ld/transfer/routing_info.cfm?reqnum=52345680&x=1"}
+        << "/docline/ld/transfer/create_docline_request.cfm" << "" << "othrlb"
+        << "DIVizera/LDXTrfer.txt" << 1 << failed;
+    QTest::newRow("Save Locator+") << QStringList{"/docline/requests/status/status.cfm?Type=locator"}
+                                   << "" << "Save Locator+" << "" << "DIVizera/SVPBData.txt" << 2
+                                   << "There was an error while trying to save this Page.  You may "
+                                      "need to enter data for this request manually in Solvenna.\r\n"
+                                      + failed;
+    QTest::newRow("Save Cancel")
+        << QStringList{kBorrowSearch, "/docline/requests/status/statuscancel.cfm?Updated=1"} << ""
+        << "Save Cancel" << "" << "DIVizera/Cancel.txt" << 2
+        << "There was an error while trying to save this Page to Cancel.txt.  You may need to "
+           "update this request manually to Not Filled.\r\n" + failed;
+}
+
+void TestCapture::failedWriteLeavesFileAsItWas()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, page);
+    QFETCH(QString, button);
+    QFETCH(QString, input);
+    QFETCH(QString, file);
+    QFETCH(int, failingWrite);
+    QFETCH(QString, report);
+    ProgramRig p;
+    if (!startAndLoad(p, before))
+        return;
+    const QString path = p.rig.dataRoot() + file;
+    const QByteArray earlier("earlier record\r\n");
+    PlatformRig::writeBytes(path, earlier);
+    // The disk is full for that one write; it has room again afterwards.
+    p.files.failAt = p.files.writes + failingWrite;
+    p.files.recovers = true;
+    if (!input.isEmpty())
+        p.rig.dialogs.queueInput(input);
+
+    if (button == QLatin1String("Save Locator+"))
+        p.portal()->cmdSaveLocator->click();
+    else if (button == QLatin1String("Save Cancel"))
+        p.portal()->cmdSaveCancel->click();
+    else
+        load(p, page);
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY2(p.files.writes >= p.files.failAt, "the save never reached the failing write");
+    QCOMPARE(PlatformRig::readBytes(path), earlier);
+    QCOMPARE(p.exchangeFiles(), QStringList{file});
+    QCOMPARE(p.portal()->tipsText(), report.arg(path));
+    QCOMPARE(p.portal()->tipsColor(), QColor(255, 0, 0));
 }
 
 ZID_ENGINE_TEST_MAIN(TestCapture)

@@ -23,6 +23,8 @@ private slots:
     void cancelList_data();
     void cancelList();
     void cancelListRepeat();
+    void cancelHeaderDate_data();
+    void cancelHeaderDate();
     void cancelWithSubFrames();
     void cancelTwoMainFrames();
     void cancelFailureStaysInView();
@@ -32,10 +34,13 @@ private slots:
     void briefReceiptCandidates();
     void briefReceiptReplacesAndCleans();
     void briefReceiptRefusedFrames();
+    void briefReceiptOnlyFromSubFrames();
+    void cancelTableWithoutTextEndsTheCapture();
     void transfer_data();
     void transfer();
     void transferTwoRecords();
     void transferWithoutNumber();
+    void transferKeepsItsNumberThroughThePrompt();
     void transferFailureReported();
 
 private:
@@ -245,6 +250,28 @@ void TestActionCaptures::cancelListRepeat()
     QCOMPARE(notNumeric.exchangeFiles(), QStringList());
 }
 
+void TestActionCaptures::cancelHeaderDate_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QByteArray>("header");
+    QTest::newRow("two-digit day")
+        << QDate(2010, 8, 16) << QByteArray("DOCLINE Requests Updated - Aug 16, 2010\r\n");
+    QTest::newRow("one-digit day, no leading zero")
+        << QDate(2024, 3, 5) << QByteArray("DOCLINE Requests Updated - Mar 5, 2024\r\n");
+}
+
+void TestActionCaptures::cancelHeaderDate()
+{
+    QFETCH(QDate, today);
+    QFETCH(QByteArray, header);
+    const UserLocale user(QStringLiteral("en_US"));
+    CaptureRig rig;
+    rig.env.today = [&] { return today; };
+    rig.save(pages::frameset({pages::mainOwn(cancelListPage({"101"}))}), skCancel);
+    QCOMPARE(rig.borrowFile(QStringLiteral("Cancel.txt")),
+             header + "Request Number Action \r\n101 Canceled\r\n\r\n");
+}
+
 void TestActionCaptures::cancelWithSubFrames()
 {
     CaptureRig rig;
@@ -273,17 +300,19 @@ void TestActionCaptures::cancelTwoMainFrames()
 void TestActionCaptures::cancelFailureStaysInView()
 {
     // The first list cannot be written (a name outside the code page); the second can. The lost
-    // record stays in view, with its reason as the system gave it, above the later report.
+    // record stays in view, with its reason as the system gave it, above the later report; the
+    // lost record's line end does not reach the file either.
     CaptureRig rig;
     rig.save(pages::frameset({pages::mainOwn(cancelListPage({"101", QStringLiteral("\u042F")})),
                               pages::mainOwn(cancelListPage({"201"}))}),
              skCancel);
     const QString path = rig.borrowPath(QStringLiteral("Cancel.txt"));
-    QCOMPARE(PlatformRig::readBytes(path), "\r\n" + cancelHeader() + "201 Canceled\r\n\r\n");
+    QCOMPARE(PlatformRig::readBytes(path), cancelHeader() + "201 Canceled\r\n\r\n");
     QCOMPARE(rig.ui.tips,
-             saveFailureText(path, QStringLiteral("The text holds a character (U+042F) that "
-                                                  "Windows-1252 cannot store."))
-                 + "\r\n" + updateReport(kCancelLead, QStringLiteral("201"), path));
+             QStringLiteral("Could NOT Save to:  ") + path
+                 + QStringLiteral("  The text holds a character (U+042F) that Windows-1252 cannot "
+                                  "store.\r\n")
+                 + updateReport(kCancelLead, QStringLiteral("201"), path));
     QCOMPARE(rig.ui.color, QColor(255, 0, 0));
 }
 
@@ -341,6 +370,12 @@ void TestActionCaptures::briefReceiptCandidates_data()
     QTest::addColumn<QString>("number");  // "": nothing written
     QTest::newRow("Result: directly followed by the number")
         << "Result:123 Request created" << "" << "" << "123";
+    // "No" (as the text before the first blank) warns; the same word in other letters says
+    // nothing.
+    QTest::newRow("No") << "No" << "" << "" << "No";
+    QTest::newRow("No and more words") << "No request" << "" << "" << "No";
+    QTest::newRow("no in small letters") << "no" << "" << "" << "";
+    QTest::newRow("NO in capitals") << "NO" << "" << "" << "";
     QTest::newRow("Result: and a blank") << "Result: 123" << "" << "" << "";
     QTest::newRow("blank third div: fourth row") << " " << "456 Routed" << "" << "456";
     QTest::newRow("fourth row blank: fifth row") << "" << " " << "789" << "789";
@@ -376,9 +411,19 @@ void TestActionCaptures::briefReceiptCandidates()
     CaptureRig rig;
     rig.ui.tips = QStringLiteral("guidance");
     rig.save(pages::frameset({pages::mainWithSub(p.doc)}), skBriefReceipt);
+    if (number == QLatin1String("No")) {
+        QCOMPARE(rig.exchangeFiles(), QStringList());
+        QCOMPARE(rig.ui.color, QColor(255, 0, 0));
+        QCOMPARE(rig.ui.tips, QStringLiteral("No save here.  BE SURE ALWAYS TO DISPLAY THE FULL "
+                                             "REQUEST BY CLICKING REQUEST NUMBERS OR FULL DISPLAY "
+                                             "BUTTON!"));
+        QCOMPARE(rig.platform.dialogs.beeps, 1);
+        return;
+    }
     if (number.isEmpty()) {
         QCOMPARE(rig.exchangeFiles(), QStringList());
         QCOMPARE(rig.ui.tips, QStringLiteral("guidance"));
+        QCOMPARE(rig.platform.dialogs.beeps, 0);
         return;
     }
     QCOMPARE(rig.exchangeFiles(), QStringList{QStringLiteral("DIVizera/") + number + ".txt"});
@@ -435,7 +480,7 @@ void TestActionCaptures::briefReceiptRefusedFrames()
     QVERIFY(rig.ui.toolVisible(core::Tool::SaveLocator));
     QCOMPARE(rig.exchangeFiles(), QStringList{QStringLiteral("DIVizera/62345678.txt")});
 
-    // "No": the red warning and a beep; the same word in small letters says nothing.
+    // "No": the red warning and a beep (other letter cases: see the candidates table).
     CaptureRig no;
     no.save(load(QStringLiteral("/docline/requests/borrow/createJournalTransaction.cfm?UI=33333333")),
             skBriefReceipt);
@@ -444,6 +489,51 @@ void TestActionCaptures::briefReceiptRefusedFrames()
                                         "BY CLICKING REQUEST NUMBERS OR FULL DISPLAY BUTTON!"));
     QCOMPARE(no.platform.dialogs.beeps, 1);
     QCOMPARE(no.exchangeFiles(), QStringList());
+}
+
+void TestActionCaptures::briefReceiptOnlyFromSubFrames()
+{
+    // A receipt page that would be saved from a sub-frame is passed over as a main frame's own
+    // page; the walk goes on to the next main frame.
+    pages::Page p = pages::page();
+    p.add(QStringLiteral("div"), nullptr, QStringLiteral("Request was routed to OTHRLB for Doe"));
+    p.add(QStringLiteral("div"), nullptr, QStringLiteral("Citation"));
+    p.add(QStringLiteral("span"), p.add(QStringLiteral("p"), p.add(QStringLiteral("div"))),
+          QStringLiteral("Result:62345678 created"));
+    CaptureRig rig;
+    rig.ui.tips = QStringLiteral("guidance");
+    rig.save(pages::frameset({pages::mainOwn(p.doc)}), skBriefReceipt);
+    QCOMPARE(rig.exchangeFiles(), QStringList());
+    QCOMPARE(rig.ui.tips, QStringLiteral("guidance"));
+    QCOMPARE(rig.routedTexts, QStringList());
+
+    rig.save(pages::frameset({pages::mainOwn(p.doc), pages::mainWithSub(p.doc)}), skBriefReceipt);
+    QCOMPARE(rig.exchangeFiles(), QStringList{QStringLiteral("DIVizera/62345678.txt")});
+    QCOMPARE(rig.borrowFile(QStringLiteral("62345678.txt")),
+             QByteArray("Request was routed to OTHRLB for Doe"));
+}
+
+void TestActionCaptures::cancelTableWithoutTextEndsTheCapture()
+{
+    // A cancel confirmation in a sub-frame whose first table holds no text ends the capture:
+    // the list layout of a later main frame is not saved.
+    pages::Page empty = pages::page();
+    empty.table({{QString()}});
+    CaptureRig rig;
+    rig.ui.tips = QStringLiteral("guidance");
+    rig.save(pages::frameset({pages::mainWithSub(empty.doc),
+                              pages::mainOwn(cancelListPage({"101"}))}),
+             skCancel);
+    QCOMPARE(rig.exchangeFiles(), QStringList());
+    QCOMPARE(rig.ui.tips, QStringLiteral("guidance"));
+
+    // A table with text but no number lets the walk go on.
+    pages::Page text = pages::page();
+    text.table({{QStringLiteral("Nothing canceled")}});
+    rig.save(pages::frameset({pages::mainWithSub(text.doc),
+                              pages::mainOwn(cancelListPage({"101"}))}),
+             skCancel);
+    QCOMPARE(rig.exchangeFiles(), QStringList{QStringLiteral("DIVizera/Cancel.txt")});
 }
 
 void TestActionCaptures::transfer_data()
@@ -502,6 +592,21 @@ void TestActionCaptures::transferWithoutNumber()
     QCOMPARE(rig.platform.dialogs.boxes.size(), 0);
     QCOMPARE(rig.ui.tips, QStringLiteral("guidance"));
     QCOMPARE(rig.exchangeFiles(), QStringList());
+}
+
+void TestActionCaptures::transferKeepsItsNumberThroughThePrompt()
+{
+    // A page completing while the LIBID prompt waits clears the recognition's number; the record
+    // still carries the number the transfer started with.
+    CaptureRig rig;
+    core::RecognitionView recognition{false, QStringLiteral("52345680")};
+    rig.platform.dialogs.queueInput(QStringLiteral("OTHRLB"));
+    rig.platform.dialogs.whileOpen = [&](const ScriptedDialogs::Box&) {
+        recognition.transferReqNum.clear();
+    };
+    rig.save(nullptr, skLDXTransfer, recognition);
+    QCOMPARE(rig.borrowFile(QStringLiteral("LDXTrfer.txt")),
+             QByteArray("\r\n52345680 Sent To:OTHRLB"));
 }
 
 void TestActionCaptures::transferFailureReported()

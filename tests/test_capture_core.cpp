@@ -3,6 +3,7 @@
 #include "capture/CaptureCore.h"
 #include "capture/ExchangeFiles.h"
 #include "support/CaptureRig.h"
+#include "support/FailingFileSystem.h"
 
 #include <QDir>
 #include <QTest>
@@ -22,6 +23,7 @@ private slots:
     void readRequestNumber();
     void safeWriteText_data();
     void safeWriteText();
+    void safeWriteTextFileFailure();
     void cleanText();
     void missingExchangeFolderIsReportedAsFailure();
 };
@@ -149,6 +151,22 @@ void TestCaptureCore::safeWriteText()
         file->close();
     }
     QCOMPARE(PlatformRig::readBytes(path), bytes);
+}
+
+void TestCaptureCore::safeWriteTextFileFailure()
+{
+    // The disk fails half-way through a text it could hold, then has room again: the failure is
+    // the file's, and the text is not written a second time line by line.
+    CaptureRig rig;
+    const QString path = rig.borrowPath(QStringLiteral("out.txt"));
+    FailingFileSystem fs(rig.platform.fs);
+    fs.failAt = 1;
+    fs.recovers = true;
+    auto file = fs.openForWriting(path, platform::FileSystem::WriteMode::Append);
+    QVERIFY_THROWS_EXCEPTION(platform::FileError,
+                             SafeWriteText(*file, QStringLiteral("first\r\nsecond")));
+    file->close();
+    QCOMPARE(PlatformRig::readBytes(path), QByteArray("first\r\n"));
 }
 
 void TestCaptureCore::cleanText()

@@ -207,6 +207,7 @@ void TestManualSave::outgoingDisplay_data()
     QTest::newRow("digits 2 to 5, then not numeric")
         << "*1234X678* borrow\r\nTitle" << "ZUVudo/PartialRecs.txt" << "1234X678";
     QTest::newRow("characters 2 to 5 not numeric") << "*12A45678* BORROW\r\n" << "" << "";
+    QTest::newRow("character 5 not numeric") << "*123A5678* BORROW\r\n" << "" << "";
     QTest::newRow("no BORROW in the head")
         << "*12345678* LEND " + QString(40, u'x') + "BORROW" << "" << "";
 }

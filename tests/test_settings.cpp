@@ -29,6 +29,8 @@ private slots:
     void fileEncoding();
     void removeDeletesOnlyTheEntry();
     void lineBreakValueIsRefused();
+    void writeChangesOnlyItsEntry_data();
+    void writeChangesOnlyItsEntry();
 
     void loadSettingsComplete();
     void loadSettingsStopsAtFirstMissing_data();
@@ -205,6 +207,62 @@ void TestSettings::lineBreakValueIsRefused()
     const QByteArray before = PlatformRig::readBytes(rig.settings.filePath(kSolvenna));
     QVERIFY_THROWS_EXCEPTION(FileError, setNlm(rig, "UserID", "A\r\n[Database]"));
     QCOMPARE(PlatformRig::readBytes(rig.settings.filePath(kSolvenna)), before);
+}
+
+void TestSettings::writeChangesOnlyItsEntry_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");  // null: the entry is removed
+    QTest::addColumn<QByteArray>("after");
+
+    // Mixed line ends, a lone CR, a second byte-order mark, another program's entries.
+    const QByteArray damaged("\xEF\xBB\xBF\xEF\xBB\xBF; Solvenna\r\n[Database]\nLocation=C:\\S.mdb\r"
+                             "[NLM]\r\nUserID=LIB1\nLIBID=MDUABC\r\n\r\n[Other]\nX=1");
+    QTest::newRow("value of an entry") << damaged << "nlm" << "userid" << "LIB2"
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF; Solvenna\r\n[Database]\nLocation=C:\\S.mdb\r"
+                      "[NLM]\r\nUserID=LIB2\nLIBID=MDUABC\r\n\r\n[Other]\nX=1");
+    QTest::newRow("new entry in a section")
+        << damaged << "Database" << "Backup" << "/b"
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF; Solvenna\r\n[Database]\nLocation=C:\\S.mdb\r"
+                      "Backup=/b\r\n[NLM]\r\nUserID=LIB1\nLIBID=MDUABC\r\n\r\n[Other]\nX=1");
+    QTest::newRow("new section after a last line without an end")
+        << damaged << "Solvenna Options" << "Printer" << "Lab 2"
+        << damaged + "\r\n\r\n[Solvenna Options]\r\nPrinter=Lab 2\r\n";
+    QTest::newRow("entry removed") << damaged << "NLM" << "LIBID" << QString()
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF; Solvenna\r\n[Database]\nLocation=C:\\S.mdb\r"
+                      "[NLM]\r\nUserID=LIB1\n\r\n[Other]\nX=1");
+    // The key's own bytes stay as written: its case and the blanks around it.
+    QTest::newRow("key written in its own way") << QByteArray("[nlm]\n  userID =LIB1 \n")
+                                                << "NLM" << "UserID" << "LIB2"
+                                                << QByteArray("[nlm]\n  userID =LIB2\n");
+    QTest::newRow("first line, after a second byte-order mark")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFUserID=LIB1\r\n[NLM]\r\n") << "NLM" << "UserID"
+        << "LIB2"
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFUserID=LIB1\r\n[NLM]\r\nUserID=LIB2\r\n");
+}
+
+void TestSettings::writeChangesOnlyItsEntry()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    PlatformRig rig;
+    const QString path = rig.settings.filePath(kSolvenna);
+    PlatformRig::writeBytes(path, before);
+    if (value.isNull())
+        rig.settings.remove(kSolvenna, section, key);
+    else
+        rig.settings.write(kSolvenna, section, key, value);
+    QCOMPARE(PlatformRig::readBytes(path), after);
+    // A second write of the same entry changes its value alone again.
+    if (!value.isNull()) {
+        rig.settings.write(kSolvenna, section, key, value + u'9');
+        QCOMPARE(rig.settings.read(kSolvenna, section, key), value + u'9');
+    }
 }
 
 void TestSettings::loadSettingsComplete()

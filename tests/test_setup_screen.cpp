@@ -130,6 +130,53 @@ private slots:
                  QStringLiteral("Enter Your DOCLINE UserID.  It's Usually in the Form AAAnn."));
     }
 
+    void captionsAndTips_data()
+    {
+        QTest::addColumn<int>("index");  // 6: the check box
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("UserID") << 0 << "DOCLINE Userid: "
+                                << "Enter Your DOCLINE UserID.  It's Usually in the Form AAAnn.";
+        QTest::newRow("Password")
+            << 1 << "DOCLINE Password: "
+            << "Enter Your DOCLINE Password.  Not Case-Sensitive.  If you leave this field blank, "
+               "you will be prompted to enter your password each time you access DOCLINE.";
+        QTest::newRow("LIBID")
+            << 2 << "New DOCLINE LIBID: "
+            << "Enter Your New DOCLINE LIBID.  It's a six-letter string State (2 Letters) "
+               "Country (1 Letter) SERHOLD ID (3 Letters).";
+        QTest::newRow("NNADays")
+            << 3 << "Default for # Days to Not Needed After Date: "
+            << "Enter the Number of Days You Want for Your Default Not-Needed-After Date.  21 "
+               "Was the Default in DOS SV.  Will Be Used as Default NNADATE But Can Be Changed "
+               "on Each Request.   Leave Blank or enter 0 for No Default (N/A).";
+        QTest::newRow("DOCLINE_HTTP")
+            << 4 << "Verify DOCLINE Addr:"
+            << "This is the new DOCLINE HTTP Address.  Default is: \r\n     "
+               "https://docline.nlm.nih.gov";
+        QTest::newRow("DefaultRP")
+            << 5 << "Default Routing Prefix :"
+            << "If You Commonly Prefix Your Requests To One Library, Enter That Library's "
+               "6-Letter LIBID Here.   You Can Then Click the RtPref Button Each Time You Want "
+               "It.";
+        QTest::newRow("check box")
+            << 6 << "Send Patron [Number] Only (no names) :"
+            << " Check This Box to send only the Patron Number, [123], on DOCLINE.  No name info "
+               "wil be sent, just the number.";
+    }
+
+    void captionsAndTips()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, caption);
+        QFETCH(QString, tip);
+        QVERIFY(open());
+        QCOMPARE(screen->lblText[index]->text(), caption);
+        enter(index < startup::kSetupFieldCount ? static_cast<QWidget*>(screen->txtSetup[index])
+                                                : screen->chkPatronNumber);
+        QCOMPARE(screen->lblTips->text(), tip);
+    }
+
     void leavingSavesTheNormalisedValue_data()
     {
         QTest::addColumn<int>("index");

@@ -142,6 +142,9 @@ private slots:
     void mainEndsWithoutHostProduct();
     void mainStopsOnStartupFailure_data();
     void mainStopsOnStartupFailure();
+    void mainNamesSettingsFileNotText_data();
+    void mainNamesSettingsFileNotText();
+    void loadSettingsPassesOverProgramFolderWrite();
 };
 
 void TestStartup::noHostProductGivesMessageB()
@@ -484,6 +487,67 @@ void TestStartup::mainStopsOnStartupFailure()
     QCOMPARE(box.icon, platform::Dialogs::Icon::Critical);
     QVERIFY2(box.text.contains(rig.dir.filePath(path)), qPrintable(box.text));
     QVERIFY2(box.text.contains(reason), qPrintable(box.text));
+}
+
+void TestStartup::mainNamesSettingsFileNotText_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("Solvenna.ini saved as UTF-16")
+        << "Solvenna.ini" << QByteArray("\xFF\xFE[\0N\0L\0M\0]\0\r\0\n\0", 16)
+        << "The file is saved as UTF-16 text, which ZIDadoza cannot read; settings files are "
+           "Windows-1252 (ANSI) or UTF-8 text.";
+    QTest::newRow("Solvenna.ini damaged")
+        << "Solvenna.ini" << QByteArray("[Initialization]\r\nCDrive=/srv/\0\0\0\x01\xFF", 35)
+        << "The file is damaged: it holds a NUL byte, which no text holds, at byte 31.";
+    QTest::newRow("ZIDadoza.ini damaged")
+        << "ZIDadoza.ini" << QByteArray("\0\0\0\0", 4)
+        << "The file is damaged: it holds a NUL byte, which no text holds, at byte 1.";
+}
+
+void TestStartup::mainNamesSettingsFileNotText()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    PlatformRig rig;
+    if (file != QLatin1String("Solvenna.ini")) {
+        completeSettings(rig);
+        rig.settings.write(kSolvenna, "Initialization", "CDrive", rig.dataRoot());
+    }
+    const QString path = rig.configFolder() + u'/' + file;
+    PlatformRig::writeBytes(path, bytes);
+    RecordingWindows windows;
+    startup::Main start(rig.platform(), rig.appFolder(), windows);
+    QCOMPARE(start.run(), std::optional<int>(startup::kExitStartupFailed));
+    QVERIFY(windows.calls.isEmpty());
+    QCOMPARE(rig.dialogs.boxes.size(), 1);
+    QCOMPARE(rig.dialogs.boxes.first().title, QStringLiteral("ZIDadoza Cannot Start"));
+    QCOMPARE(rig.dialogs.boxes.first().text,
+             "A settings file cannot be read as text.  ZIDadoza has left it as it is.\r\n\r\n"
+                 + path + "\r\n\r\n" + reason + "\r\n\r\nZIDadoza will now end.");
+    QCOMPARE(PlatformRig::readBytes(path), bytes);
+    QVERIFY(!QFile::exists(rig.appFolder() + "/CFTitles.Lst"));
+
+    // Such a file reads as empty, and a write leaves it as it is.
+    QCOMPARE(rig.settings.read(file.chopped(4), "Initialization", "CDrive", "none"),
+             QStringLiteral("none"));
+    QVERIFY_THROWS_EXCEPTION(FileError,
+                             rig.settings.write(file.chopped(4), "NLM", "UserID", "LIB1"));
+    QCOMPARE(PlatformRig::readBytes(path), bytes);
+}
+
+void TestStartup::loadSettingsPassesOverProgramFolderWrite()
+{
+    // The program folder is recorded for others only: a ZIDadoza.ini that cannot be written
+    // (a folder in its place) does not make the settings incomplete.
+    PlatformRig rig;
+    completeSettings(rig);
+    QVERIFY(QDir().mkpath(rig.configFolder() + "/ZIDadoza.ini"));
+    core::modZIDadoza mod(rig.platform(), rig.appFolder());
+    QVERIFY(mod.LoadSettings());
+    QCOMPARE(mod.gAppPath, rig.appFolder());
 }
 
 QTEST_MAIN(TestStartup)

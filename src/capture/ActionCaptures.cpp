@@ -89,7 +89,7 @@ void cancelList(CaptureEnv& env, WalkReports& reports, const dom::Document* page
     if (!platform::isNumeric(first))
         return;
 
-    const QString date = cancelDate(QDate::currentDate());
+    const QString date = cancelDate(env.today ? env.today() : QDate::currentDate());
     QString list = QStringLiteral("DOCLINE Requests Updated - ") + date + kLineEnd
                    + QStringLiteral("Request Number Action ") + kLineEnd;
     QString previous;
@@ -265,17 +265,14 @@ void captureLDXTransfer(CaptureEnv& env, const RecognitionView& recognition)
                               .toUpper()
                               .left(6);
     try {
-        auto file = openExchangeFile(env.fs, env.mod, ExchangeFile::LDXTransfer);
-        // The record's line end and text go in as one write, so a failure adds no empty line.
-        file->write(kLineEnd + number + QStringLiteral(" Sent To:") + libid);
-        file->close();
+        ExchangeSave save(env.fs, env.mod, ExchangeFile::LDXTransfer, number,
+                          ExchangeSave::OnFailure::Stop);
+        save.write(kLineEnd + number + QStringLiteral(" Sent To:") + libid);
+        save.close();
     } catch (const platform::FileError& e) {
-        platform::recordSaveFailed(exchangePath(env.mod, ExchangeFile::LDXTransfer), number,
-                                   e.reason());
         reportSaveFailure(env.ui, exchangePath(env.mod, ExchangeFile::LDXTransfer), e.reason());
         return;
     }
-    platform::recordSaved(exchangePath(env.mod, ExchangeFile::LDXTransfer), number);
     env.ui.setTipsText(QStringLiteral("Transfer Library Saved to File:  ")
                        + exchangePath(env.mod, ExchangeFile::LDXTransfer) + QStringLiteral("."));
 }

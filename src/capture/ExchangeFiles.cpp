@@ -88,34 +88,32 @@ QString CleanText(const QString& text)
 
 void SafeWriteText(platform::TextWriter& file, const QString& text)
 {
-    try {
+    // Text the code page can hold goes in as it stands: a failure to write it is the file's own
+    // and may have left part of it there, so it is never written a second time.
+    const auto writeOrClean = [&](const QString& piece, bool lineEnd) {
+        const QString& kept = platform::encodeCp1252(piece) ? piece : CleanText(piece);
+        if (lineEnd)
+            file.writeLine(kept);
+        else
+            file.write(kept);
+    };
+    if (platform::encodeCp1252(text)) {
         file.write(text);
         return;
-    } catch (const FileError&) {
     }
     const QStringList pieces = text.split(kLineEnd);
     const qsizetype last = pieces.size() - 1;
     for (qsizetype i = 0; i < last; ++i) {
         const QString& piece = pieces.at(i);
-        if (piece.isEmpty()) {
+        if (piece.isEmpty())
             file.writeLineEnd();
-            continue;
-        }
-        try {
-            file.writeLine(piece);
-        } catch (const FileError&) {
-            file.writeLine(CleanText(piece));
-        }
+        else
+            writeOrClean(piece, true);
     }
     // The piece after the last line end goes in as it stands, without a line end of its own.
     const QString& tail = pieces.at(last);
-    if (tail.isEmpty())
-        return;
-    try {
-        file.write(tail);
-    } catch (const FileError&) {
-        file.write(CleanText(tail));
-    }
+    if (!tail.isEmpty())
+        writeOrClean(tail, false);
 }
 
 ExchangeSave::ExchangeSave(platform::FileSystem& fs, const core::modZIDadoza& mod,
@@ -135,17 +133,26 @@ ExchangeSave::ExchangeSave(platform::FileSystem& fs, const core::modZIDadoza& mo
 
 ExchangeSave::~ExchangeSave()
 {
-    try {
-        if (m_file)
-            m_file->close();
-    } catch (const FileError&) {
-    }
+    // A save left unfinished (a failure thrown through it) keeps nothing.
+    takeBack();
     if (m_failed)
         platform::recordSaveFailed(m_path, m_number, m_reason);
     else if (!m_closed)
         platform::recordSaveFailed(m_path, m_number, QStringLiteral("The save did not finish."));
     else
         platform::recordSaved(m_path, m_number);
+}
+
+void ExchangeSave::takeBack()
+{
+    if (!m_file)
+        return;
+    try {
+        m_file->discard();
+    } catch (const FileError& e) {
+        m_reason += QStringLiteral("  The part written could not be taken back: ") + e.reason();
+    }
+    m_file.reset();
 }
 
 template <class F>
@@ -157,26 +164,29 @@ void ExchangeSave::attempt(F&& f)
         if (!m_failed)
             m_reason = e.reason();
         m_failed = true;
-        if (m_onFailure == OnFailure::Stop)
-            throw;
+        if (m_onFailure == OnFailure::Stop) {
+            takeBack();
+            throw FileError(e.path(), m_reason);
+        }
     }
 }
 
+// After a failure nothing more goes in: the file gets the whole record or none of it.
 void ExchangeSave::write(const QString& text)
 {
-    if (m_file)
+    if (m_file && !m_failed)
         attempt([&] { m_file->write(text); });
 }
 
 void ExchangeSave::writeLineEnd()
 {
-    if (m_file)
+    if (m_file && !m_failed)
         attempt([&] { m_file->writeLineEnd(); });
 }
 
 void ExchangeSave::writeSafe(const QString& text)
 {
-    if (m_file)
+    if (m_file && !m_failed)
         attempt([&] { SafeWriteText(*m_file, text); });
 }
 
@@ -184,7 +194,11 @@ void ExchangeSave::close()
 {
     if (!m_file)
         return;
-    attempt([&] { m_file->close(); });
+    if (!m_failed)
+        attempt([&] { m_file->close(); });
+    // A failed save (or a failed close) leaves the file as it was before the save.
+    if (m_failed)
+        takeBack();
     m_file.reset();
     m_closed = true;
 }

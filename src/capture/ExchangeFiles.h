@@ -59,15 +59,17 @@ std::unique_ptr<platform::TextWriter> openExchangeFile(platform::FileSystem& fs,
 // Keeps the letters and digits of the code page, blanks and colons.
 QString CleanText(const QString& text);
 
-// Writes text in one piece; when that fails, line by line, cleaning a line that still fails.
-// A cleaned piece holds only characters the code page can store, so a failure to write it is
-// the file's own and is thrown (platform::FileError).
+// Writes text in one piece when the code page can hold all of it; otherwise line by line,
+// cleaning a line it cannot hold. What is left to fail is the file's own: thrown
+// (platform::FileError), never written again.
 void SafeWriteText(platform::TextWriter& file, const QString& text);
 
 // One save: the file opened on construction and closed before the report. The automatic
-// captures skip a write that fails and keep the first failure for the report; the manual
-// buttons stop at it (the failure is thrown as platform::FileError). Its outcome goes into the
-// record of saves when it ends, with requestNumber (the number the save is reported under).
+// captures skip the writes after a failure and keep the first failure for the report; the
+// manual buttons stop at it (the failure is thrown as platform::FileError). A save that fails,
+// or is not closed, takes back what it wrote: the file stays as it was before the save. Its
+// outcome goes into the record of saves when it ends, with requestNumber (the number the save
+// is reported under).
 class ExchangeSave {
 public:
     enum class OnFailure { Skip, Stop };
@@ -88,6 +90,7 @@ public:
 private:
     template <class F>
     void attempt(F&& f);
+    void takeBack();
 
     QString m_path;
     QString m_number;

@@ -2,6 +2,7 @@
 // Capture of recognised DOCLINE pages into the exchange files.
 #include "core/CaptureState.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -34,6 +35,7 @@ struct CaptureEnv {
     platform::Dialogs& dialogs;
     platform::FileSystem& fs;
     std::function<void(const QString&)> addRoutedPatrons;
+    std::function<QDate()> today;  // the clock's date; none: the system's
 };
 
 void SaveRequestPage(CaptureEnv& env, const std::shared_ptr<dom::Document>& document, int kind,

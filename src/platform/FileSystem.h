@@ -30,7 +30,10 @@ public:
 
 // A text file opened for writing or appending. Every write is encoded whole before anything
 // reaches the file: a character that Windows-1252 cannot hold makes the write throw FileError
-// and leaves the file as it was.
+// and leaves the file as it was. A failure of the file itself (a full disk) may leave part of
+// the write in it; discard takes it back.
+// A replaced file keeps its old content until close: the new content takes its place whole, or
+// not at all.
 class TextWriter {
 public:
     virtual ~TextWriter() = default;
@@ -38,6 +41,10 @@ public:
     virtual void writeLine(const QString& text) = 0;  // text followed by CR LF
     virtual void writeLineEnd() = 0;                  // CR LF alone
     virtual void close() = 0;                         // flushes; throws FileError on failure
+    // Closes without keeping anything this writer wrote: an appended file goes back to its
+    // length at opening, a replaced file keeps its old content (or stays missing). Throws
+    // FileError when that cannot be done.
+    virtual void discard() = 0;
 };
 
 class FileSystem {
@@ -52,7 +59,7 @@ public:
     virtual void createFolder(const QString& path) = 0;  // the last level only; throws FileError
     virtual void deleteFile(const QString& path) = 0;    // also when read-only; throws FileError
     virtual std::unique_ptr<TextReader> openForReading(const QString& path) = 0;  // throws
-    // Created when missing; Replace drops an existing content. Throws FileError.
+    // Created when missing; Replace drops an existing content at close. Throws FileError.
     virtual std::unique_ptr<TextWriter> openForWriting(const QString& path, WriteMode mode) = 0;
 };
 

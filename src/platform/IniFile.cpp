@@ -65,21 +65,56 @@ IniFile IniFile::parse(const QByteArray& bytes, std::optional<Encoding> decided)
     }
     if (!line.isEmpty())
         ini.m_lines.append(line);
+
+    // The same lines as bytes: CR and LF are single bytes in either encoding, and the text above
+    // breaks where the bytes do.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const char c = body.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        const qsizetype endLength = c == '\r' && i + 1 < body.size() && body.at(i + 1) == '\n'
+                                        ? 2 : 1;
+        const QByteArray raw = body.mid(start, i - start);
+        ini.m_bytes.append({raw, body.mid(i, endLength), raw.size(), 0});
+        i += endLength - 1;
+        start = i + 1;
+    }
+    if (start < body.size())
+        ini.m_bytes.append({body.mid(start), QByteArray(), body.size() - start, 0});
+    Q_ASSERT(ini.m_bytes.size() == ini.m_lines.size());
+    for (qsizetype i = 0; i < ini.m_lines.size(); ++i)
+        ini.m_bytes[i].from = ini.m_lines.at(i).size();
     return ini;
 }
 
 std::optional<QByteArray> IniFile::toBytes() const
 {
-    QString text;
-    for (const QString& line : m_lines)
-        text += line + m_lineEnd;
-    const QByteArray mark = m_byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    if (m_encoding == Encoding::Utf8)
-        return mark + text.toUtf8();
-    const auto bytes = encodeCp1252(text);
-    if (!bytes)
-        return std::nullopt;
-    return mark + *bytes;
+    QByteArray out = m_byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const LineBytes& bytes = m_bytes.at(i);
+        out += bytes.raw.left(bytes.keep);
+        const QString changed = m_lines.at(i).mid(bytes.from);
+        if (m_encoding == Encoding::Utf8) {
+            out += changed.toUtf8();
+        } else {
+            const auto encoded = encodeCp1252(changed);
+            if (!encoded)
+                return std::nullopt;
+            out += *encoded;
+        }
+        out += bytes.end;
+    }
+    return out;
+}
+
+void IniFile::insertLine(qsizetype at, const QString& line)
+{
+    // A line that had no end, last in the file, gets one before another follows it.
+    if (at > 0 && m_bytes.at(at - 1).end.isEmpty())
+        m_bytes[at - 1].end = m_lineEnd.toLatin1();
+    m_lines.insert(at, line);
+    m_bytes.insert(at, LineBytes{QByteArray(), m_lineEnd.toLatin1(), 0, 0});
 }
 
 qsizetype IniFile::findSection(const QString& section) const
@@ -136,22 +171,30 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     qsizetype header = findSection(section);
     if (header < 0) {
         if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
-            m_lines.append(QString());
-        m_lines.append(u'[' + section + u']');
-        m_lines.append(key + u'=' + value);
+            insertLine(m_lines.size(), QString());
+        insertLine(m_lines.size(), u'[' + section + u']');
+        insertLine(m_lines.size(), key + u'=' + value);
         return;
     }
     const qsizetype i = findKey(header, key);
     if (i >= 0) {
+        // The key's bytes up to its "=" stay; only the value is written anew.
         const QString& line = m_lines.at(i);
-        m_lines[i] = line.left(line.indexOf(u'=') + 1) + value;
+        const qsizetype eq = line.indexOf(u'=');
+        m_lines[i] = line.left(eq + 1) + value;
+        LineBytes& bytes = m_bytes[i];
+        const qsizetype rawEq = bytes.raw.indexOf('=');
+        if (rawEq >= 0 && bytes.keep > rawEq) {
+            bytes.keep = rawEq + 1;
+            bytes.from = eq + 1;
+        }
         return;
     }
     // After the section's last non-blank line, so a blank line before the next section stays.
     qsizetype at = sectionEnd(header);
     while (at > header + 1 && m_lines.at(at - 1).trimmed().isEmpty())
         --at;
-    m_lines.insert(at, key + u'=' + value);
+    insertLine(at, key + u'=' + value);
 }
 
 bool IniFile::remove(const QString& section, const QString& key)
@@ -161,6 +204,7 @@ bool IniFile::remove(const QString& section, const QString& key)
     if (i < 0)
         return false;
     m_lines.removeAt(i);
+    m_bytes.removeAt(i);
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A Windows-style profile (INI) file held in memory. Sections and keys are found without regard
 // to case; a value is everything after the first "=" of its line, exactly as written (no
-// trimming, no escapes); every line the program does not change is written back as it was, so
-// other programs' sections and comments survive.
+// trimming, no escapes). The file is shared with other programs: every byte the program does not
+// change is written back as it came (their entries, line ends of every kind, stray marks), and a
+// changed entry keeps the bytes of its key.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -21,9 +22,9 @@ public:
     // bytes read either way, takes the encoding decided earlier for it; without one, ASCII is
     // Windows-1252 (UTF-8 after a byte-order mark) and valid UTF-8 text is UTF-8.
     static IniFile parse(const QByteArray& bytes, std::optional<Encoding> decided = std::nullopt);
-    // In the encoding, byte-order mark and line-end style the file came with, so that the other
-    // programs sharing it read their entries as before; nullopt when a value cannot be held in
-    // that encoding.
+    // The bytes the file came with, but for the values set and the lines added (in the file's
+    // encoding, a new line ending as the file's first line does); nullopt when a value cannot be
+    // held in that encoding.
     std::optional<QByteArray> toBytes() const;
     Encoding encoding() const { return m_encoding; }
     void setEncoding(Encoding encoding) { m_encoding = encoding; }
@@ -38,7 +39,18 @@ private:
     qsizetype sectionEnd(qsizetype header) const;             // line after the section's last
     qsizetype findKey(qsizetype header, const QString& key) const;
 
+    // A line's bytes as read: the first keep bytes of raw stay, the line's text from character
+    // from on is encoded anew; end is its line end as read ("" for a last line without one).
+    struct LineBytes {
+        QByteArray raw;
+        QByteArray end;
+        qsizetype keep = 0;
+        qsizetype from = 0;
+    };
+    void insertLine(qsizetype at, const QString& line);
+
     QStringList m_lines;
+    QList<LineBytes> m_bytes;  // one for each line
     QString m_lineEnd = QStringLiteral("\n");
     Encoding m_encoding = Encoding::Cp1252;
     bool m_byteOrderMark = false;

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/SettingsStore.h"
 #include "startup/frmSplash.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,15 @@ std::optional<int> Main::run()
 
     if (QDir::currentPath() != m_mod.appPath())
         QDir::setCurrent(m_mod.appPath());
+
+    // A settings file that is not text would read as empty: say which one, rather than that
+    // Solvenna is missing, and leave it as it is.
+    for (const char* app : {core::kHostApp, core::kOwnApp}) {
+        if (const auto problem = m_mod.platform().settings.unreadable(QLatin1String(app)))
+            return failStartup(QStringLiteral("A settings file cannot be read as text.  ZIDadoza "
+                                              "has left it as it is."),
+                               problem->path(), problem->reason());
+    }
 
     if (!m_mod.LocateHostProduct()) {
         closeSplash();

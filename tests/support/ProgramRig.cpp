@@ -59,8 +59,10 @@ void ProgramRig::writeCompleteSettings()
 
 std::optional<int> ProgramRig::start()
 {
-    windows = std::make_unique<startup::AppWindows>(rig.dialogs, clipboard, rig.fs);
-    main = std::make_unique<startup::Main>(rig.platform(), rig.appFolder(), *windows);
+    windows = std::make_unique<startup::AppWindows>(rig.dialogs, clipboard, files);
+    main = std::make_unique<startup::Main>(
+        core::Platform{files, rig.settings, rig.protector, rig.registry, rig.dialogs},
+        rig.appFolder(), *windows);
     return main->run();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/qt/QtClipboard.h"
 #include "startup/AppWindows.h"
 #include "startup/Main.h"
+#include "support/FailingFileSystem.h"
 #include "support/PlatformRig.h"
 #include "support/StandinServer.h"
 
@@ -48,6 +49,8 @@ public:
     portal::frmPortal* portal() const { return windows ? windows->portal() : nullptr; }
 
     PlatformRig rig;
+    // The program's file system: the real one, until a test makes a write fail.
+    FailingFileSystem files{rig.fs};
     StandinServer standin;
     platform::QtClipboard clipboard;
     std::unique_ptr<startup::AppWindows> windows;

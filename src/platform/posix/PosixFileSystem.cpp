@@ -3,6 +3,8 @@
 #include "platform/Text.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -91,11 +93,21 @@ private:
 
 class PosixTextWriter : public TextWriter {
 public:
-    PosixTextWriter(const QString& path, int fd) : m_path(path), m_fd(fd) {}
+    // Appending: start is the file's length at opening. Replacing: the writes go to tempPath,
+    // which is renamed onto target (path, or the file a link at path points to) at close.
+    PosixTextWriter(const QString& path, int fd, off_t start, const QString& tempPath = QString(),
+                    const QString& target = QString())
+        : m_path(path), m_fd(fd), m_start(start), m_tempPath(tempPath), m_target(target)
+    {
+    }
     ~PosixTextWriter() override
     {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        if (m_fd < 0)
+            return;
+        ::close(m_fd);
+        // An unfinished replacement never takes the file's place.
+        if (replacing())
+            ::unlink(native(m_tempPath).constData());
     }
 
     void write(const QString& text) override
@@ -136,13 +148,51 @@ public:
             return;
         const int fd = m_fd;
         m_fd = -1;
-        if (::close(fd) != 0)
-            throw FileError(m_path, systemReason(errno));
+        if (::close(fd) != 0) {
+            const int error = errno;
+            if (replacing())
+                ::unlink(native(m_tempPath).constData());
+            throw FileError(m_path, systemReason(error));
+        }
+        if (replacing()
+            && ::rename(native(m_tempPath).constData(), native(m_target).constData()) != 0) {
+            const int error = errno;
+            ::unlink(native(m_tempPath).constData());
+            throw FileError(m_path, systemReason(error));
+        }
+    }
+
+    void discard() override
+    {
+        if (m_fd < 0)
+            return;
+        const int fd = m_fd;
+        m_fd = -1;
+        if (replacing()) {
+            ::close(fd);
+            ::unlink(native(m_tempPath).constData());
+            return;
+        }
+        int error = 0;
+        while (::ftruncate(fd, m_start) != 0) {
+            if (errno != EINTR) {
+                error = errno;
+                break;
+            }
+        }
+        ::close(fd);
+        if (error)
+            throw FileError(m_path, systemReason(error));
     }
 
 private:
+    bool replacing() const { return !m_tempPath.isEmpty(); }
+
     QString m_path;
     int m_fd;
+    off_t m_start;
+    QString m_tempPath;
+    QString m_target;
 };
 
 }  // namespace
@@ -202,12 +252,49 @@ std::unique_ptr<TextReader> PosixFileSystem::openForReading(const QString& path)
 
 std::unique_ptr<TextWriter> PosixFileSystem::openForWriting(const QString& path, WriteMode mode)
 {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC
-                      | (mode == WriteMode::Append ? O_APPEND : O_TRUNC);
-    const int fd = ::open(native(path).constData(), flags, 0666);
-    if (fd < 0)
-        throw FileError(path, systemReason(errno));
-    return std::make_unique<PosixTextWriter>(path, fd);
+    if (mode == WriteMode::Append) {
+        const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_APPEND,
+                              0666);
+        if (fd < 0)
+            throw FileError(path, systemReason(errno));
+        struct stat st;
+        if (::fstat(fd, &st) != 0) {
+            const int error = errno;
+            ::close(fd);
+            throw FileError(path, systemReason(error));
+        }
+        return std::make_unique<PosixTextWriter>(path, fd, st.st_size);
+    }
+
+    // A replacement is written beside the file and renamed onto it at close, so that the old
+    // content stays whole until the new one is.
+    if (folderExists(path))
+        throw FileError(path, systemReason(EISDIR));
+    QString target = path;
+    struct stat st;
+    const bool exists = ::stat(native(path).constData(), &st) == 0;
+    if (exists) {
+        if (::access(native(path).constData(), W_OK) != 0)
+            throw FileError(path, systemReason(errno));
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            target = info.canonicalFilePath();
+    }
+    for (int attempt = 0;; ++attempt) {
+        const QString tempPath = target + QStringLiteral(".%1.tmp").arg(
+                                              QRandomGenerator::global()->generate(), 8, 16,
+                                              QChar(u'0'));
+        const int fd = ::open(native(tempPath).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST && attempt < 16)
+                continue;
+            throw FileError(path, systemReason(errno));
+        }
+        if (exists)
+            ::fchmod(fd, st.st_mode & 07777);
+        return std::make_unique<PosixTextWriter>(path, fd, 0, tempPath, target);
+    }
 }
 
 }  // namespace platform

@@ -29,6 +29,20 @@ void save(const QString& path, const IniFile& ini)
         throw FileError(path, file.errorString());
 }
 
+// What keeps the bytes from being read as the single-byte or UTF-8 text of a settings file.
+std::optional<QString> notText(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return QStringLiteral("The file is saved as UTF-16 text, which ZIDadoza cannot read; "
+                              "settings files are Windows-1252 (ANSI) or UTF-8 text.");
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        return QStringLiteral("The file is damaged: it holds a NUL byte, which no text holds, "
+                              "at byte %1.")
+            .arg(nul + 1);
+    return std::nullopt;
+}
+
 }  // namespace
 
 IniSettingsStore::IniSettingsStore(const QString& configFolder) : m_configFolder(configFolder)
@@ -49,7 +63,10 @@ IniFile IniSettingsStore::load(const QString& path) const
     }
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(path, file.errorString());
-    const IniFile ini = IniFile::parse(file.readAll(), known);
+    const QByteArray bytes = file.readAll();
+    if (const auto problem = notText(bytes))
+        throw FileError(path, *problem);
+    const IniFile ini = IniFile::parse(bytes, known);
     m_encodings.insert(path, ini.encoding());
     return ini;
 }
@@ -89,6 +106,16 @@ void IniSettingsStore::write(const QString& app, const QString& section, const Q
     IniFile ini = load(path);
     ini.setValue(section, key, value);
     store(path, ini);
+}
+
+std::optional<FileError> IniSettingsStore::unreadable(const QString& app) const
+{
+    try {
+        load(filePath(app));
+    } catch (const FileError& e) {
+        return e;
+    }
+    return std::nullopt;
 }
 
 void IniSettingsStore::remove(const QString& app, const QString& section, const QString& key)

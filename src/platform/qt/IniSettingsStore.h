@@ -21,10 +21,11 @@ public:
     void write(const QString& app, const QString& section, const QString& key,
                const QString& value) override;
     void remove(const QString& app, const QString& section, const QString& key) override;
+    std::optional<FileError> unreadable(const QString& app) const override;
 
 private:
     // The file as it stands; an absent file is an empty one. Throws when it exists but cannot be
-    // read, so that a write never replaces entries it could not see.
+    // read, or read as text, so that a write never replaces entries it could not see.
     IniFile load(const QString& path) const;
     void store(const QString& path, const IniFile& ini);
 
