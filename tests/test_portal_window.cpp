@@ -313,8 +313,11 @@ void TestPortalWindow::fillsAndPatronListWiring()
         mod.gSendPatronNumberOnly = true;
     });
     portal::frmPortal& w = *p.window;
-    // No document yet: the clicks do nothing.
+    // No document yet: the clicks type nothing, and say so.
     w.cmdRP_Click();
+    QCOMPARE(w.tipsText(), QStringLiteral("The routing prefix could not be typed: this page "
+                                          "shows no request form with its field."));
+    QCOMPARE(w.tipsColor(), QColor(255, 0, 0));
     w.List1_DblClick();
 
     auto page = requestFormPage();

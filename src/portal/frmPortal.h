@@ -34,6 +34,8 @@ class modZIDadoza;
 
 namespace portal {
 
+enum class FillResult;
+
 inline constexpr const char* kPortalCaption = "SV Portal For DOCLINE (DE4Doz)";
 inline constexpr const char* kPatronListFile = "SVPPats.txt";
 
@@ -140,9 +142,10 @@ private:
     // Gives the native window the maximised state the window has.
     void handOnWindowState();
     QWidget* toolWidget(core::Tool tool) const;
-    std::shared_ptr<dom::Document> htmlDocument() const;
     bool patronListActive() const;
-    void keyboardToPage(bool fieldFocused);
+    // Runs a fill on the page as it stands now, read afresh: a script may have drawn the form
+    // again since its load.
+    void fillLivePage(std::function<FillResult(dom::Document&)> fill);
 
     core::modZIDadoza& m_mod;
     platform::Browser& m_browser;
