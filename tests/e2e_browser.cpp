@@ -692,10 +692,11 @@ void TestBrowser::styleChangedAfterLoadIsReadAsShown_data()
         << "var c = new CSSStyleSheet();"
            "c.replaceSync('#old { display: none } #new { display: table-row }');"
            "document.adoptedStyleSheets = [c];";
+    QTest::newRow("box ticked") << "document.getElementById('flip').click();";
 }
 
-// A page's script changes which table row shows after the load, in any of the ways a page may;
-// the next event (a frame's load) reads the page as it shows then.
+// A page's script (or the user, ticking a box) changes which table row shows after the load, in
+// any of the ways a page may; the next event (a frame's load) reads the page as it shows then.
 void TestBrowser::styleChangedAfterLoadIsReadAsShown()
 {
     QFETCH(QString, change);
@@ -712,7 +713,9 @@ void TestBrowser::styleChangedAfterLoadIsReadAsShown()
          "</style>"
          "<style id='off'>#old { display: none } #new { display: table-row }</style>"
          "<script>document.getElementById('off').sheet.disabled = true;</script>"
-         "</head><body><table><tr id='old'><td>Old row</td></tr>"
+         "<style>#flip:checked + table #old { display: none }"
+         "#flip:checked + table #new { display: table-row }</style>"
+         "</head><body><input type='checkbox' id='flip'><table><tr id='old'><td>Old row</td></tr>"
          "<tr id='new'><td>New row</td></tr></table>"
          "<iframe name='NOTE' src='/plain.cfm'></iframe></body></html>"}};
     for (const auto& [name, text] : files) {
