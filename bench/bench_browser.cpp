@@ -39,7 +39,15 @@ void writeBigSite(const QString& root)
 {
     QDir().mkpath(root + "/pages");
     writeFile(root + "/routes.txt", "/big/top.cfm\ttop.html\n/big/nav.cfm\tnav.html\n"
-                                    "/big/main.cfm\tmain.html\n");
+                                    "/big/main.cfm\tmain.html\n/big/styled.cfm\tstyled.html\n");
+    // A page of little text under a style sheet of 3,000 rules, as large frameworks have.
+    QByteArray styled = "<!DOCTYPE html><html><head><title>Styled</title><style>";
+    for (int i = 0; i < 3000; ++i)
+        styled += ".c" + QByteArray::number(i) + " td.x" + QByteArray::number(i)
+            + " { color: #" + QByteArray::number(100 + i % 900) + "; margin: 1px 2px }\n";
+    writeFile(root + "/pages/styled.html",
+              styled + "</style></head><body><form name='theform'><input name='PNAME'></form>"
+                       "<p>Styled</p></body></html>");
     writeFile(root + "/pages/top.html",
               "<!DOCTYPE html><html><head><title>Big</title></head><frameset rows='40,*'>"
               "<frame name='NAVBAR' src='/big/nav.cfm'><frame name='MAINFRAME' src='/big/main.cfm'>"
@@ -326,6 +334,27 @@ int main(int argc, char** argv)
     std::printf("snapshot JSON: %lld characters\n", static_cast<long long>(json.size()));
     print("snapshot, engine call (runJavaScript round trip)", engine);
     print("snapshot, model build (parse + dom::Document)", build);
+
+    // The page unchanged since its reading, as at most events after the first: the check that
+    // it is unchanged, and the same on a page with a large style sheet, compared rule by rule.
+    const auto unchangedCheck = [&](const QString& url) {
+        browser.navigate(url);
+        if (!events.waitForTopLevel(15000, true))
+            qFatal("%s did not load", qPrintable(url));
+        const QString check = snapshotScript.chopped(QStringLiteral("({all: true})").size()) + "({})";
+        Stats s;
+        for (int i = 0; i < rounds; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            enginetest::evaluate(browser.page(), check, QWebEngineScript::ApplicationWorld);
+            s.add(clock.nsecsElapsed() / 1e6);
+        }
+        return s;
+    };
+    Stats unchanged = unchangedCheck(big.url("/big/top.cfm?n=unchanged").toString());
+    print("unchanged framed page, engine call", unchanged);
+    Stats styledCheck = unchangedCheck(big.url("/big/styled.cfm").toString());
+    print("unchanged page with 3,000 style rules, engine call", styledCheck);
 
     measureEvents(browser, big.url("/big/top.cfm").toString(), rounds,
                   "2,000-element framed page (3 events per load):");

@@ -105,6 +105,7 @@ private slots:
     void passwordValueNeverInXhtmlSnapshot();
     void writeThroughModelShowsInPage();
     void writeFindsElementAfterPageChanged();
+    void readDocumentTakesThePageAsItStands();
     void submitNavigates();
     void frameSubmitReportsTheFrame();
     void selectAllCopyTakesMainFrameText_data();
@@ -379,6 +380,35 @@ void TestBrowser::writeFindsElementAfterPageChanged()
     const QString read = "[document.getElementsByName('userid')[0].value,"
                          " document.getElementsByName('added')[0].value].join('|')";
     QCOMPARE(evaluate(browser.page(), read).toString(), QStringLiteral("LIB1|"));
+}
+
+// The page's script draws its form again after the snapshot: a write made on that snapshot is
+// dropped, and says so; the page read afresh, handed over from the event loop, takes the write.
+void TestBrowser::readDocumentTakesThePageAsItStands()
+{
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events, url("/docline/index.cfm")));
+    const auto old = browser.document();
+    evaluate(browser.page(), "document.body.innerHTML = document.body.innerHTML;");
+    QSignalSpy dropped(&browser, &platform::Browser::writeDropped);
+    old->all().namedItem("userid")->setValue("OLD1");
+    QVERIFY(dropped.wait());
+
+    DocPtr fresh;
+    bool handed = false;
+    browser.readDocument([&](DocPtr doc) {
+        fresh = std::move(doc);
+        handed = true;
+    });
+    QVERIFY(!handed);
+    QVERIFY(enginetest::waitUntil([&] { return handed; }));
+    QVERIFY(fresh);
+    fresh->all().namedItem("userid")->setValue("LIB1");
+    const QString read = "document.getElementsByName('userid')[0].value";
+    QVERIFY(enginetest::waitUntil([&] { return evaluate(browser.page(), read) == "LIB1"; }));
+    QCOMPARE(dropped.size(), 1);
+    QCOMPARE(browser.document(), old);  // the event's snapshot stays the event's
 }
 
 void TestBrowser::submitNavigates()

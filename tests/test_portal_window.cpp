@@ -338,6 +338,13 @@ void TestPortalWindow::fillsAndPatronListWiring()
     // A document that is not an HTML page is left alone.
     p.browser.doc = dom::Document::create(QStringLiteral("file:///x.pdf"), false);
     w.cmdRP_Click();
+
+    // A write that the page dropped (its field had gone) is not passed over in silence.
+    w.setTipsColor(Qt::black);
+    emit p.browser.writeDropped();
+    QCOMPARE(w.tipsText(), QStringLiteral("The page changed before ZIDadoza could type into it: "
+                                          "nothing was typed there. Please try again."));
+    QCOMPARE(w.tipsColor(), QColor(255, 0, 0));
 }
 
 void TestPortalWindow::editMenuCopy()

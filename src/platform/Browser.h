@@ -60,6 +60,9 @@ signals:
     // document from a frame.
     void documentComplete(const QString& url, bool topLevel);
     void visibilityChanged(bool visible);
+    // A write did not reach the live page: its element or document had gone since the snapshot
+    // it was made on.
+    void writeDropped();
 };
 
 }  // namespace platform

@@ -95,6 +95,8 @@ frmPortal::frmPortal(core::modZIDadoza& mod, platform::Browser& browser,
 
     connect(&m_browser, &platform::Browser::documentComplete, this,
             &frmPortal::WebBrowser1_DocumentComplete);
+    connect(&m_browser, &platform::Browser::writeDropped, this,
+            &frmPortal::WebBrowser1_WriteDropped);
     m_browser.setNewWindowHandler([this](std::unique_ptr<platform::Browser> popup) {
         WebBrowser1_NewWindow2(std::move(popup));
     });
@@ -441,6 +443,13 @@ void frmPortal::WebBrowser1_NewWindow2(std::unique_ptr<platform::Browser> browse
         if (self)
             self->setCurrentUrlText(url);
     });
+}
+
+void frmPortal::WebBrowser1_WriteDropped()
+{
+    setTipsColor(QColor(255, 0, 0));
+    setTipsText(QStringLiteral("The page changed before ZIDadoza could type into it: nothing "
+                               "was typed there. Please try again."));
 }
 
 // ---- Fills, patron list and Edit menu

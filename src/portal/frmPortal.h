@@ -91,6 +91,8 @@ public:
     void SSPanel1_Resize();
     void WebBrowser1_DocumentComplete(const QString& url, bool topLevel);
     void WebBrowser1_NewWindow2(std::unique_ptr<platform::Browser> browser);
+    // A write to the page (a fill, the log-on) found its element gone: the user types it again.
+    void WebBrowser1_WriteDropped();
     void cmdRP_Click();
     void cmdNNADate_Click();
     void cmdRP_MouseDown(const QPoint& globalPos);

@@ -354,10 +354,11 @@ void WebEngineBrowser::applyWrite(const QString& op, const dom::ElementPath& pat
                              .arg(m_commandsScript, jsonString(op),
                                   QString::fromUtf8(QJsonDocument(args).toJson(
                                       QJsonDocument::Compact)));
-    const QString opName = op;
-    m_page->runJavaScript(call, QWebEngineScript::ApplicationWorld, [opName](const QVariant& r) {
-        if (!r.toBool())
-            qWarning("browser: %s dropped, its element or document has gone", qPrintable(opName));
+    QPointer<WebEngineBrowser> self(this);
+    m_page->runJavaScript(call, QWebEngineScript::ApplicationWorld, [self](const QVariant& r) {
+        if (!r.toBool() && self)
+            QMetaObject::invokeMethod(
+                self, [self] { emit self->writeDropped(); }, Qt::QueuedConnection);
     });
 }
 
