@@ -1,6 +1,7 @@
 // The live browser's event path, measured with the real engine on the stand-in server:
-// the snapshot of a 2,000-element framed page (engine call and model build apart), the delay
-// from the engine's load completion to the document-complete event, and the whole program
+// the snapshot of a 2,000-element framed page (engine call and model build apart), the check
+// that a page is unchanged since its reading (that page, and one under 3,000 style rules), the
+// delay from the engine's load completion to the document-complete event, and the whole program
 // capturing full request displays of 500, 2,000 and 8,000 elements. Run by hand; prints figures.
 #include "platform/Dom.h"
 #include "platform/qt/Snapshot.h"
@@ -315,7 +316,8 @@ int main(int argc, char** argv)
     QFile script(":/zid/browser/snapshot.js");
     script.open(QIODevice::ReadOnly);
     // Every document read afresh, as at the first event of a page.
-    const QString snapshotScript = QString::fromUtf8(script.readAll()) + "({all: true})";
+    const QString snapshotSource = QString::fromUtf8(script.readAll());
+    const QString snapshotScript = snapshotSource + "({all: true})";
 
     Stats engine, build;
     QString json;
@@ -341,7 +343,7 @@ int main(int argc, char** argv)
         browser.navigate(url);
         if (!events.waitForTopLevel(15000, true))
             qFatal("%s did not load", qPrintable(url));
-        const QString check = snapshotScript.chopped(QStringLiteral("({all: true})").size()) + "({})";
+        const QString check = snapshotSource + "({})";
         Stats s;
         for (int i = 0; i < rounds; ++i) {
             QElapsedTimer clock;
