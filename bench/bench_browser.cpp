@@ -1,8 +1,9 @@
 // The live browser's event path, measured with the real engine on the stand-in server:
 // the snapshot of a 2,000-element framed page (engine call and model build apart), the check
 // that a page is unchanged since its reading (that page, and one under 3,000 style rules), the
-// delay from the engine's load completion to the document-complete event, and the whole program
-// capturing full request displays of 500, 2,000 and 8,000 elements. Run by hand; prints figures.
+// page read for a fill, the delay from the engine's load completion to the document-complete
+// event, and the whole program capturing full request displays of 500, 2,000 and 8,000
+// elements. Run by hand; prints figures.
 #include "platform/Dom.h"
 #include "platform/qt/Snapshot.h"
 #include "platform/qt/WebEngineBrowser.h"
@@ -355,6 +356,18 @@ int main(int argc, char** argv)
     };
     Stats unchanged = unchangedCheck(big.url("/big/top.cfm?n=unchanged").toString());
     print("unchanged framed page, engine call", unchanged);
+    // What a fill waits for: the page as it stands, read and handed over.
+    Stats read;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        bool handed = false;
+        browser.readDocument([&](std::shared_ptr<dom::Document>) { handed = true; });
+        if (!enginetest::waitUntil([&] { return handed; }, 5000, 1))
+            qFatal("the page was not read");
+        read.add(clock.nsecsElapsed() / 1e6);
+    }
+    print("unchanged framed page, read for a fill (until handed)", read);
     Stats styledCheck = unchangedCheck(big.url("/big/styled.cfm").toString());
     print("unchanged page with 3,000 style rules, engine call", styledCheck);
 
