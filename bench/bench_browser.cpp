@@ -1,7 +1,9 @@
 // The live browser's event path, measured with the real engine on the stand-in server:
-// the snapshot of a 2,000-element framed page (engine call and model build apart), the delay
-// from the engine's load completion to the document-complete event, and the whole program
-// capturing full request displays of 500, 2,000 and 8,000 elements. Run by hand; prints figures.
+// the snapshot of a 2,000-element framed page (engine call and model build apart), the check
+// that a page is unchanged since its reading (that page, and one under 3,000 style rules), the
+// page read for a fill, the delay from the engine's load completion to the document-complete
+// event, and the whole program capturing full request displays of 500, 2,000 and 8,000
+// elements. Run by hand; prints figures.
 #include "platform/Dom.h"
 #include "platform/qt/Snapshot.h"
 #include "platform/qt/WebEngineBrowser.h"
@@ -39,7 +41,15 @@ void writeBigSite(const QString& root)
 {
     QDir().mkpath(root + "/pages");
     writeFile(root + "/routes.txt", "/big/top.cfm\ttop.html\n/big/nav.cfm\tnav.html\n"
-                                    "/big/main.cfm\tmain.html\n");
+                                    "/big/main.cfm\tmain.html\n/big/styled.cfm\tstyled.html\n");
+    // A page of little text under a style sheet of 3,000 rules, as large frameworks have.
+    QByteArray styled = "<!DOCTYPE html><html><head><title>Styled</title><style>";
+    for (int i = 0; i < 3000; ++i)
+        styled += ".c" + QByteArray::number(i) + " td.x" + QByteArray::number(i)
+            + " { color: #" + QByteArray::number(100 + i % 900) + "; margin: 1px 2px }\n";
+    writeFile(root + "/pages/styled.html",
+              styled + "</style></head><body><form name='theform'><input name='PNAME'></form>"
+                       "<p>Styled</p></body></html>");
     writeFile(root + "/pages/top.html",
               "<!DOCTYPE html><html><head><title>Big</title></head><frameset rows='40,*'>"
               "<frame name='NAVBAR' src='/big/nav.cfm'><frame name='MAINFRAME' src='/big/main.cfm'>"
@@ -307,7 +317,8 @@ int main(int argc, char** argv)
     QFile script(":/zid/browser/snapshot.js");
     script.open(QIODevice::ReadOnly);
     // Every document read afresh, as at the first event of a page.
-    const QString snapshotScript = QString::fromUtf8(script.readAll()) + "({all: true})";
+    const QString snapshotSource = QString::fromUtf8(script.readAll());
+    const QString snapshotScript = snapshotSource + "({all: true})";
 
     Stats engine, build;
     QString json;
@@ -326,6 +337,39 @@ int main(int argc, char** argv)
     std::printf("snapshot JSON: %lld characters\n", static_cast<long long>(json.size()));
     print("snapshot, engine call (runJavaScript round trip)", engine);
     print("snapshot, model build (parse + dom::Document)", build);
+
+    // The page unchanged since its reading, as at most events after the first: the check that
+    // it is unchanged, and the same on a page with a large style sheet, compared rule by rule.
+    const auto unchangedCheck = [&](const QString& url) {
+        browser.navigate(url);
+        if (!events.waitForTopLevel(15000, true))
+            qFatal("%s did not load", qPrintable(url));
+        const QString check = snapshotSource + "({})";
+        Stats s;
+        for (int i = 0; i < rounds; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            enginetest::evaluate(browser.page(), check, QWebEngineScript::ApplicationWorld);
+            s.add(clock.nsecsElapsed() / 1e6);
+        }
+        return s;
+    };
+    Stats unchanged = unchangedCheck(big.url("/big/top.cfm?n=unchanged").toString());
+    print("unchanged framed page, engine call", unchanged);
+    // What a fill waits for: the page as it stands, read and handed over.
+    Stats read;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        bool handed = false;
+        browser.readDocument([&](std::shared_ptr<dom::Document>) { handed = true; });
+        if (!enginetest::waitUntil([&] { return handed; }, 5000, 1))
+            qFatal("the page was not read");
+        read.add(clock.nsecsElapsed() / 1e6);
+    }
+    print("unchanged framed page, read for a fill (until handed)", read);
+    Stats styledCheck = unchangedCheck(big.url("/big/styled.cfm").toString());
+    print("unchanged page with 3,000 style rules, engine call", styledCheck);
 
     measureEvents(browser, big.url("/big/top.cfm").toString(), rounds,
                   "2,000-element framed page (3 events per load):");

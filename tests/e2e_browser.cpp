@@ -105,6 +105,7 @@ private slots:
     void passwordValueNeverInXhtmlSnapshot();
     void writeThroughModelShowsInPage();
     void writeFindsElementAfterPageChanged();
+    void readDocumentTakesThePageAsItStands();
     void submitNavigates();
     void frameSubmitReportsTheFrame();
     void selectAllCopyTakesMainFrameText_data();
@@ -118,6 +119,8 @@ private slots:
     void topAddressReadsNoDocument();
     void readingNeverReceivedIsReadAgain();
     void documentChangedRightAfterItsLoadIsSeenChanged();
+    void styleChangedAfterLoadIsReadAsShown_data();
+    void styleChangedAfterLoadIsReadAsShown();
 
 private:
     // Loads url and waits for its top-level event; the browser's events are in events.
@@ -377,6 +380,35 @@ void TestBrowser::writeFindsElementAfterPageChanged()
     const QString read = "[document.getElementsByName('userid')[0].value,"
                          " document.getElementsByName('added')[0].value].join('|')";
     QCOMPARE(evaluate(browser.page(), read).toString(), QStringLiteral("LIB1|"));
+}
+
+// The page's script draws its form again after the snapshot: a write made on that snapshot is
+// dropped, and says so; the page read afresh, handed over from the event loop, takes the write.
+void TestBrowser::readDocumentTakesThePageAsItStands()
+{
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events, url("/docline/index.cfm")));
+    const auto old = browser.document();
+    evaluate(browser.page(), "document.body.innerHTML = document.body.innerHTML;");
+    QSignalSpy dropped(&browser, &platform::Browser::writeDropped);
+    old->all().namedItem("userid")->setValue("OLD1");
+    QVERIFY(dropped.wait());
+
+    DocPtr fresh;
+    bool handed = false;
+    browser.readDocument([&](DocPtr doc) {
+        fresh = std::move(doc);
+        handed = true;
+    });
+    QVERIFY(!handed);
+    QVERIFY(enginetest::waitUntil([&] { return handed; }));
+    QVERIFY(fresh);
+    fresh->all().namedItem("userid")->setValue("LIB1");
+    const QString read = "document.getElementsByName('userid')[0].value";
+    QVERIFY(enginetest::waitUntil([&] { return evaluate(browser.page(), read) == "LIB1"; }));
+    QCOMPARE(dropped.size(), 1);
+    QCOMPARE(browser.document(), old);  // the event's snapshot stays the event's
 }
 
 void TestBrowser::submitNavigates()
@@ -664,6 +696,74 @@ void TestBrowser::documentChangedRightAfterItsLoadIsSeenChanged()
     QCOMPARE(after.value("1").toInt(), 2);
     QCOMPARE(after.value("0"), before.value("0"));
     QCOMPARE(after.value(""), before.value(""));
+}
+
+void TestBrowser::styleChangedAfterLoadIsReadAsShown_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("style attributes")
+        << "document.getElementById('old').style.display = 'none';"
+           "document.getElementById('new').style.display = 'table-row';";
+    QTest::newRow("style element's text")
+        << "document.getElementById('base').textContent = '#old { display: none }';";
+    QTest::newRow("rules inserted")
+        << "var s = document.getElementById('base').sheet;"
+           "s.insertRule('#old { display: none }', s.cssRules.length);"
+           "s.insertRule('#new { display: table-row }', s.cssRules.length);";
+    QTest::newRow("rule deleted, rule's declaration set")
+        << "var s = document.getElementById('base').sheet;"
+           "s.deleteRule(0); s.cssRules[0].style.display = 'none';";
+    QTest::newRow("rule's selector") << "document.getElementById('base').sheet.cssRules[0]"
+                                        ".selectorText = '#old';";
+    QTest::newRow("sheet's media")
+        << "document.getElementById('printed').sheet.media.mediaText = 'all';";
+    QTest::newRow("sheet enabled") << "document.getElementById('off').sheet.disabled = false;";
+    QTest::newRow("constructed sheet")
+        << "var c = new CSSStyleSheet();"
+           "c.replaceSync('#old { display: none } #new { display: table-row }');"
+           "document.adoptedStyleSheets = [c];";
+    QTest::newRow("box ticked") << "document.getElementById('flip').click();";
+}
+
+// A page's script (or the user, ticking a box) changes which table row shows after the load, in
+// any of the ways a page may; the next event (a frame's load) reads the page as it shows then.
+void TestBrowser::styleChangedAfterLoadIsReadAsShown()
+{
+    QFETCH(QString, change);
+    QTemporaryDir site;
+    QVERIFY(site.isValid());
+    QVERIFY(QDir(site.path()).mkpath("pages"));
+    const QList<QPair<QString, QByteArray>> files{
+        {"routes.txt", "/rows.cfm\trows.html\n/plain.cfm\tplain.html\n"},
+        {"pages/plain.html", "<!DOCTYPE html><html><body><p>Plain</p></body></html>"},
+        {"pages/rows.html",
+         "<!DOCTYPE html><html><head>"
+         "<style id='base'>#new { display: none } #old { color: black }</style>"
+         "<style id='printed' media='print'>#old { display: none } #new { display: table-row }"
+         "</style>"
+         "<style id='off'>#old { display: none } #new { display: table-row }</style>"
+         "<script>document.getElementById('off').sheet.disabled = true;</script>"
+         "<style>#flip:checked + table #old { display: none }"
+         "#flip:checked + table #new { display: table-row }</style>"
+         "</head><body><input type='checkbox' id='flip'><table><tr id='old'><td>Old row</td></tr>"
+         "<tr id='new'><td>New row</td></tr></table>"
+         "<iframe name='NOTE' src='/plain.cfm'></iframe></body></html>"}};
+    for (const auto& [name, text] : files) {
+        QFile f(site.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
+    }
+    StandinServer server;
+    QVERIFY2(server.start(0, site.filePath("pages")), qPrintable(server.errorString()));
+
+    WebEngineBrowser browser(m_profile.get());
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events, server.url("/rows.cfm").toString()));
+    QCOMPARE(bodyText(browser.document()).trimmed(), QStringLiteral("Old row"));
+    evaluate(browser.page(), change);
+    events.clear();
+    evaluate(browser.page(), "frames[0].location.href = '/plain.cfm?n=2';");
+    QVERIFY(events.waitForCount(1));
+    QCOMPARE(bodyText(browser.document()).trimmed(), QStringLiteral("New row"));
 }
 
 ZID_ENGINE_TEST_MAIN(TestBrowser)

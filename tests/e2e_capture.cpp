@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using enginetest::waitUntil;
 
@@ -88,6 +89,7 @@ private slots:
     void saveOnEmptyPageDoesNothingAtOnce();
     void failedWriteLeavesFileAsItWas_data();
     void failedWriteLeavesFileAsItWas();
+    void captureRecordsRowsAsShownAtItsEvent();
 };
 
 void TestCapture::capturesRequestDataAsPagesLoad_data()
@@ -404,6 +406,61 @@ void TestCapture::failedWriteLeavesFileAsItWas()
     QCOMPARE(p.exchangeFiles(), QStringList{file});
     QCOMPARE(p.portal()->tipsText(), report.arg(path));
     QCOMPARE(p.portal()->tipsColor(), QColor(255, 0, 0));
+}
+
+// The receipt's page shows another row through its style sheet 300 ms after its load; the receipt
+// completes 1.5 s later (a frame loads slowly), and its record holds the rows shown by then.
+void TestCapture::captureRecordsRowsAsShownAtItsEvent()
+{
+    QTemporaryDir site;
+    QVERIFY(site.isValid());
+    QVERIFY(QDir(site.path()).mkpath("pages"));
+    const QList<QPair<QString, QByteArray>> files{
+        {"routes.txt",
+         "/docline/requests/receipt/receiptFrame.cfm\tframe.html\n"
+         "/docline/requests/receipt/receiptMain.cfm\tmain.html\n"
+         "/docline/requests/receipt/receiptDetail.cfm\tdetail.html\n"},
+        {"pages/frame.html",
+         "<!DOCTYPE html><html><head><title>DOCLINE Request Receipt</title></head>"
+         "<frameset rows='*,0'>"
+         "<frame name='MAINFRAME' src='/docline/requests/receipt/receiptMain.cfm?req_seq=1'>"
+         "<frame name='LATE' src='/standin/slow?ms=1500'></frameset></html>"},
+        {"pages/main.html",
+         "<!DOCTYPE html><html><head><title>Receipt</title></head><frameset cols='*'>"
+         "<frame name='DETAIL' src='/docline/requests/receipt/receiptDetail.cfm?req_seq=1'>"
+         "</frameset></html>"},
+        {"pages/detail.html",
+         "<!DOCTYPE html><html><head><title>Receipt</title>"
+         "<style>#shipped { display: none }</style></head><body>"
+         "<table><tr><td>*42345678* LEND Receipt</td></tr>"
+         "<tr id='received'><td>Received from OTHRLB</td></tr>"
+         "<tr id='shipped'><td>Shipped to OTHRLB</td></tr>"
+         "<tr><td>Bill to: OTHRLB</td><td>Patron: Doe, Jane [1001]</td></tr></table>"
+         "<script>window.addEventListener('load', function () { setTimeout(function () {"
+         "var s = document.styleSheets[0];"
+         "s.insertRule('#received { display: none }', s.cssRules.length);"
+         "s.insertRule('#shipped { display: table-row }', s.cssRules.length);"
+         "}, 300); });</script></body></html>"}};
+    for (const auto& [name, text] : files) {
+        QFile f(site.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
+    }
+    StandinServer server;
+    QVERIFY2(server.start(0, site.filePath("pages")), qPrintable(server.errorString()));
+
+    ProgramRig p;
+    startOnHome(p);
+    if (QTest::currentTestFailed())
+        return;
+    p.mod().gDoclineHTTP = server.url("/docline/index.cfm").toString();
+    p.windows->browser()->navigate(
+        server.url("/docline/requests/receipt/receiptFrame.cfm?Program=Doc").toString());
+    const QString file = p.loanFile("SVPLData.txt");
+    QVERIFY2(waitUntil([&] { return QFile::exists(file); }, 15000),
+             qPrintable(p.portal()->tipsText()));
+    QCOMPARE(PlatformRig::readBytes(file),
+             QByteArray("\r\n*42345678* LEND Receipt\r\nShipped to OTHRLB\r\n"
+                        "Bill to: OTHRLB\tPatron: Doe, Jane [1001]\r\n"));
 }
 
 ZID_ENGINE_TEST_MAIN(TestCapture)

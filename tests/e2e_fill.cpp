@@ -19,6 +19,12 @@ using enginetest::waitUntil;
 namespace {
 
 const QString kFormPath = QStringLiteral("/docline/requests/borrow/uniquekey/frame.cfm?UI=9901");
+// The same form, drawn again by the page's script 300 ms after its load; with Redraw=gone the
+// script draws no form at all.
+const QString kRedrawnPath =
+    QStringLiteral("/docline/requests/borrow/uniquekey/frame.cfm?UI=9902&Redraw=same");
+const QString kGonePath =
+    QStringLiteral("/docline/requests/borrow/uniquekey/frame.cfm?UI=9902&Redraw=gone");
 
 // The form's fields as the page holds them, "PNAME|NEED_BY_DATE|PREFIX_LIBID"; empty while the
 // form is not there.
@@ -34,9 +40,25 @@ QString formFields(ProgramRig& p)
         .toString();
 }
 
+// Whether a form page that draws itself again after its load has done so (true for others).
+bool formDrawn(ProgramRig& p)
+{
+    auto* browser = static_cast<platform::WebEngineBrowser*>(p.windows->browser());
+    return enginetest::evaluate(browser->page(), QStringLiteral(R"((function () {
+        try {
+            var area = window.frames['MAINFRAME'].frames['ROUTINGFORM'].document
+                           .getElementById('area');
+            return !area || area.getAttribute('data-drawn') === '2';
+        } catch (e) { return false; }
+    })())"))
+        .toBool();
+}
+
 // Starts the program on the stand-in with the given patron-number setting and opens the request
-// form once the log-on is through. What went wrong, empty when the form is there.
-QString openRequestForm(ProgramRig& p, const QString& sendPatronNumberOnly)
+// form at path once the log-on is through; the form's fields are then as given (empty when the
+// form is not there). What went wrong, empty when they are.
+QString openRequestForm(ProgramRig& p, const QString& sendPatronNumberOnly,
+                        const QString& path = kFormPath, const QString& fields = "||")
 {
     const bool started = p.startOnHome([&] {
         p.rig.settings.write(core::kHostApp, core::kSectionNLM,
@@ -44,12 +66,12 @@ QString openRequestForm(ProgramRig& p, const QString& sendPatronNumberOnly)
     });
     if (!started)
         return p.error();
-    p.windows->browser()->navigate(p.url(kFormPath));
+    p.windows->browser()->navigate(p.url(path));
     // The form is filled only once the program has recognised the page and shown its tools.
     if (!waitUntil(
             [&] {
-                return p.portal()->toolVisible(core::Tool::PatronList)
-                       && formFields(p) == QLatin1String("||");
+                return p.portal()->toolVisible(core::Tool::PatronList) && formDrawn(p)
+                       && formFields(p) == fields;
             },
             30000))
         return QStringLiteral("request form not ready: ") + p.portal()->tipsText();
@@ -106,16 +128,26 @@ QString selectedPatron(QListWidget* list)
 class TestFill : public QObject {
     Q_OBJECT
 private slots:
+    void buttonsAndPatronDoubleClickFillTheForm_data();
     void buttonsAndPatronDoubleClickFillTheForm();
+    void fillsFindingNoFieldSaySo();
     void enterOnPatronSendsNumberOnly();
     void typingAfterFillGoesToField();
     void doubleClicksBelowLastPatronKeepChoice();
 };
 
+void TestFill::buttonsAndPatronDoubleClickFillTheForm_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("as loaded") << kFormPath;
+    QTest::newRow("drawn again after its load") << kRedrawnPath;
+}
+
 void TestFill::buttonsAndPatronDoubleClickFillTheForm()
 {
+    QFETCH(QString, path);
     ProgramRig p;
-    const QString failure = openRequestForm(p, QStringLiteral("False"));
+    const QString failure = openRequestForm(p, QStringLiteral("False"), path);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     portal::frmPortal* w = p.portal();
     const QString date = QDate::currentDate().addDays(21).toString(QStringLiteral("MMddyyyy"));
@@ -139,6 +171,40 @@ void TestFill::buttonsAndPatronDoubleClickFillTheForm()
              qPrintable(formFields(p)));
     QCOMPARE(w->selectedPatron(), QStringLiteral("Doe, Jane [1001]"));
     QVERIFY(p.rig.dialogs.boxes.isEmpty());
+    QVERIFY2(w->tipsColor() != QColor(255, 0, 0), qPrintable(w->tipsText()));
+}
+
+// The form was there at the load and has gone since: each fill tells the user, in red, that it
+// typed nothing.
+void TestFill::fillsFindingNoFieldSaySo()
+{
+    ProgramRig p;
+    const QString failure = openRequestForm(p, QStringLiteral("False"), kGonePath, QString());
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    portal::frmPortal* w = p.portal();
+    const auto tipsBecome = [&](const QString& text) {
+        return waitUntil([&] { return w->tipsText() == text; });
+    };
+
+    QTest::mouseClick(w->cmdNNADate, Qt::LeftButton);
+    QVERIFY2(tipsBecome("The need-by date could not be typed: this page shows no request form "
+                        "with its field."),
+             qPrintable(w->tipsText()));
+    QCOMPARE(w->tipsColor(), QColor(255, 0, 0));
+
+    QTest::mouseClick(w->cmdRP, Qt::LeftButton);
+    QVERIFY2(tipsBecome("The routing prefix could not be typed: this page shows no request form "
+                        "with its field."),
+             qPrintable(w->tipsText()));
+
+    const QRect jane = itemRect(w->List1, QStringLiteral("Doe, Jane [1001]"));
+    QVERIFY(jane.isValid());
+    QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, jane.center());
+    QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, jane.center());
+    QVERIFY2(tipsBecome("The patron could not be typed: this page shows no request form with its "
+                        "field."),
+             qPrintable(w->tipsText()));
+    QCOMPARE(w->tipsColor(), QColor(255, 0, 0));
 }
 
 void TestFill::enterOnPatronSendsNumberOnly()

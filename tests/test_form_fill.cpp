@@ -124,26 +124,33 @@ struct FillCase {
     Fill fill;
     QString field;
     QString value;
+    QString noField;  // lblTips when nothing was typed for want of the field
 };
 
 const FillCase kFills[] = {
-    {Fill::RoutingPrefix, QStringLiteral("PREFIX_LIBID"), QStringLiteral("OHUZIM")},
-    {Fill::NeedByDate, QStringLiteral("NEED_BY_DATE"), QStringLiteral("03152027")},
-    {Fill::PatronName, QStringLiteral("PNAME"), QStringLiteral("Roe, Rich [4711]")},
+    {Fill::RoutingPrefix, QStringLiteral("PREFIX_LIBID"), QStringLiteral("OHUZIM"),
+     QStringLiteral("The routing prefix could not be typed: this page shows no request form "
+                    "with its field.")},
+    {Fill::NeedByDate, QStringLiteral("NEED_BY_DATE"), QStringLiteral("03152027"),
+     QStringLiteral("The need-by date could not be typed: this page shows no request form "
+                    "with its field.")},
+    {Fill::PatronName, QStringLiteral("PNAME"), QStringLiteral("Roe, Rich [4711]"),
+     QStringLiteral("The patron could not be typed: this page shows no request form with its "
+                    "field.")},
 };
 
-// Answers whether the fill says it gave a field the focus.
-bool runFill(Fill fill, Document& doc, const QString& value, testsupport::RecordingPortalUi& ui)
+portal::FillResult runFill(Fill fill, Document& doc, const QString& value,
+                           testsupport::RecordingPortalUi& ui)
 {
     switch (fill) {
     case Fill::RoutingPrefix:
-        return portal::FillRoutingPrefix(doc, value);
+        return portal::FillRoutingPrefix(doc, value, ui);
     case Fill::NeedByDate:
-        return portal::FillNeedByDate(doc, value);
+        return portal::FillNeedByDate(doc, value, ui);
     case Fill::PatronName:
         return portal::FillPatronName(doc, value, ui);
     }
-    return false;
+    return portal::FillResult::NoField;
 }
 
 const QString kLocatorMessage = QStringLiteral(
@@ -279,10 +286,13 @@ void TestFormFill::fillsTypeIntoRequestForm()
         testsupport::RecordingPortalUi ui;
         ui.tips = QStringLiteral("Borrow a document");
 
-        const bool tookFocus = runFill(c.fill, *p.top, c.value, ui);
+        const portal::FillResult result = runFill(c.fill, *p.top, c.value, ui);
 
         const QString& at = expectedAt[int(c.fill)];
-        QCOMPARE(tookFocus, !at.isEmpty());
+        const bool locator = c.fill == Fill::PatronName && patronReportsLocator;
+        QCOMPARE(result, at.isEmpty()  ? (locator ? portal::FillResult::Refused
+                                                  : portal::FillResult::NoField)
+                                       : portal::FillResult::Focused);
         const QStringList changed = changedFields(*p.top);
         if (at.isEmpty()) {
             QVERIFY2(changed.isEmpty(), qPrintable(c.field + u' ' + changed.join(u',')));
@@ -300,8 +310,11 @@ void TestFormFill::fillsTypeIntoRequestForm()
                                            {RecordedWrite::Kind::RangeText, where, c.value}}));
         }
 
-        if (c.fill == Fill::PatronName && patronReportsLocator) {
+        if (locator) {
             QCOMPARE(ui.tips, kLocatorMessage);
+            QCOMPARE(ui.color, QColor(255, 0, 0));
+        } else if (at.isEmpty()) {
+            QCOMPARE(ui.tips, c.noField);
             QCOMPARE(ui.color, QColor(255, 0, 0));
         } else {
             QCOMPARE(ui.tipsWrites, 0);
@@ -330,7 +343,11 @@ void TestFormFill::fieldThatRefusesFocusStillGetsValue()
     auto sink = std::make_shared<FocusRefusingSink>();
     p.top->setWriteSink(sink);
 
-    QVERIFY(!portal::FillRoutingPrefix(*p.top, QStringLiteral("OHUZIM")));
+    testsupport::RecordingPortalUi ui;
+
+    QCOMPARE(portal::FillRoutingPrefix(*p.top, QStringLiteral("OHUZIM"), ui),
+             portal::FillResult::Typed);
+    QCOMPARE(ui.tipsWrites, 0);
 
     QCOMPARE(changedFields(*p.top), QStringList{"0/0 RouteForm.PREFIX_LIBID=OHUZIM"});
     QCOMPARE(sink->writes.size(), 2);
@@ -340,10 +357,12 @@ void TestFormFill::fieldThatRefusesFocusStillGetsValue()
 void TestFormFill::nonHtmlDocumentIsLeftAlone()
 {
     auto doc = Document::create(QStringLiteral("http://docline.test/report.pdf"), false);
-    testsupport::RecordingPortalUi ui;
-    for (const FillCase& c : kFills)
-        runFill(c.fill, *doc, c.value, ui);
-    QCOMPARE(ui.tipsWrites, 0);
+    for (const FillCase& c : kFills) {
+        testsupport::RecordingPortalUi ui;
+        QCOMPARE(runFill(c.fill, *doc, c.value, ui), portal::FillResult::NoField);
+        QCOMPARE(ui.tips, c.noField);
+        QCOMPARE(ui.color, QColor(255, 0, 0));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFormFill)

@@ -359,8 +359,11 @@ void TestPortalWindow::fillsAndPatronListWiring()
         mod.gSendPatronNumberOnly = true;
     });
     portal::frmPortal& w = *p.window;
-    // No document yet: the clicks do nothing.
+    // No document yet: the clicks type nothing, and say so.
     w.cmdRP_Click();
+    QCOMPARE(w.tipsText(), QStringLiteral("The routing prefix could not be typed: this page "
+                                          "shows no request form with its field."));
+    QCOMPARE(w.tipsColor(), QColor(255, 0, 0));
     w.List1_DblClick();
 
     auto page = requestFormPage();
@@ -381,6 +384,13 @@ void TestPortalWindow::fillsAndPatronListWiring()
     // A document that is not an HTML page is left alone.
     p.browser.doc = dom::Document::create(QStringLiteral("file:///x.pdf"), false);
     w.cmdRP_Click();
+
+    // A write that the page dropped (its field had gone) is not passed over in silence.
+    w.setTipsColor(Qt::black);
+    emit p.browser.writeDropped();
+    QCOMPARE(w.tipsText(), QStringLiteral("The page changed before ZIDadoza could type into it: "
+                                          "nothing was typed there. Please try again."));
+    QCOMPARE(w.tipsColor(), QColor(255, 0, 0));
 }
 
 void TestPortalWindow::editMenuCopy()

@@ -25,6 +25,7 @@ public:
     // A page asked for a new window, which already shows in the given browser (of the same kind
     // as this one). The handler takes the browser over; a browser it lets go closes the window.
     using NewWindowHandler = std::function<void(std::unique_ptr<Browser> browser)>;
+    using DocumentHandler = std::function<void(std::shared_ptr<dom::Document> document)>;
 
     using QObject::QObject;
     ~Browser() override = default;
@@ -35,6 +36,11 @@ public:
     // Snapshot of the current top-level document with every frame it may read; null when no
     // document has completed yet. Writes to it reach the live page in order.
     virtual std::shared_ptr<dom::Document> document() = 0;
+    // The page as it stands now, read for the caller (documents unchanged since their last
+    // reading are not read again), whatever the last event saw: handed to done from the event
+    // loop after the events already under way, or at once by a browser whose reads cost nothing.
+    // Null when there is no document yet. Writes to it reach the live page in order.
+    virtual void readDocument(DocumentHandler done) { done(document()); }
     // Runs a command on the page. Copy returns once the clipboard has changed (a frameset page
     // is copied from its main frame). Throws dom::DomError when refused.
     virtual void exec(Command command) = 0;
@@ -54,6 +60,9 @@ signals:
     // document from a frame.
     void documentComplete(const QString& url, bool topLevel);
     void visibilityChanged(bool visible);
+    // A write did not reach the live page: its element or document had gone since the snapshot
+    // it was made on.
+    void writeDropped();
 };
 
 }  // namespace platform

@@ -13,16 +13,24 @@ namespace {
 struct FillKind {
     QStringList formNames;  // compared exactly, case included
     QString field;          // the INPUT's name
+    QString what;           // the value, as lblTips names it
+    bool refusedStops;      // a top frame refusing access ends the walk, and lblTips says so
 };
 
 const FillKind kRoutingPrefix{{QStringLiteral("ROUTING"), QStringLiteral("RouteForm")},
-                              QStringLiteral("PREFIX_LIBID")};
+                              QStringLiteral("PREFIX_LIBID"),
+                              QStringLiteral("The routing prefix"),
+                              false};
 const FillKind kNeedByDate{
     {QStringLiteral("ROUTING"), QStringLiteral("RouteForm"), QStringLiteral("theform")},
-    QStringLiteral("NEED_BY_DATE")};
+    QStringLiteral("NEED_BY_DATE"),
+    QStringLiteral("The need-by date"),
+    false};
 const FillKind kPatronName{
     {QStringLiteral("ROUTING"), QStringLiteral("RouteForm"), QStringLiteral("theform")},
-    QStringLiteral("PNAME")};
+    QStringLiteral("PNAME"),
+    QStringLiteral("The patron"),
+    true};
 
 // Forms reached from Locator+ live in a frame of another site that the page may not touch.
 QString locatorRefusedText()
@@ -77,46 +85,54 @@ dom::Element* FindRequestForm(dom::Document& document, const QStringList& formNa
 }
 
 // Types value into the form's INPUT named field as the user would: focus, then replace its text.
-// Answers whether the field took the focus.
-bool typeInto(dom::Element& form, const QString& field, const QString& value)
+FillResult typeInto(dom::Element& form, const QString& field, const QString& value)
 {
     dom::Element* input = nullptr;
     if (platform::step([&] { input = form.all().tags(QStringLiteral("INPUT")).namedItem(field); }))
-        return false;
+        return FillResult::NoField;
     const bool focused = !platform::step([&] { input->focus(); });
-    platform::step([&] { input->createTextRange().setText(value); });
-    return focused;
+    if (platform::step([&] { input->createTextRange().setText(value); }))
+        return FillResult::NoField;
+    return focused ? FillResult::Focused : FillResult::Typed;
 }
 
-bool fill(dom::Document& document, const FillKind& kind, const QString& value, core::PortalUi* ui)
+FillResult fill(dom::Document& document, const FillKind& kind, const QString& value,
+                core::PortalUi& ui)
 {
-    if (!document.isHtml())
-        return false;
     bool refused = false;
-    dom::Element* form = FindRequestForm(document, kind.formNames, ui != nullptr, refused);
+    dom::Element* form = document.isHtml()
+        ? FindRequestForm(document, kind.formNames, kind.refusedStops, refused)
+        : nullptr;
     if (refused) {
-        ui->setTipsColor(QColor(255, 0, 0));
-        ui->setTipsText(locatorRefusedText());
-        return false;
+        ui.setTipsColor(QColor(255, 0, 0));
+        ui.setTipsText(locatorRefusedText());
+        return FillResult::Refused;
     }
-    return form && typeInto(*form, kind.field, value);
+    const FillResult result = form ? typeInto(*form, kind.field, value) : FillResult::NoField;
+    if (result == FillResult::NoField) {
+        // A click that types nothing must not pass for one that did.
+        ui.setTipsColor(QColor(255, 0, 0));
+        ui.setTipsText(kind.what + QStringLiteral(" could not be typed: this page shows no "
+                                                  "request form with its field."));
+    }
+    return result;
 }
 
 }  // namespace
 
-bool FillRoutingPrefix(dom::Document& document, const QString& value)
+FillResult FillRoutingPrefix(dom::Document& document, const QString& value, core::PortalUi& ui)
 {
-    return fill(document, kRoutingPrefix, value, nullptr);
+    return fill(document, kRoutingPrefix, value, ui);
 }
 
-bool FillNeedByDate(dom::Document& document, const QString& value)
+FillResult FillNeedByDate(dom::Document& document, const QString& value, core::PortalUi& ui)
 {
-    return fill(document, kNeedByDate, value, nullptr);
+    return fill(document, kNeedByDate, value, ui);
 }
 
-bool FillPatronName(dom::Document& document, const QString& value, core::PortalUi& ui)
+FillResult FillPatronName(dom::Document& document, const QString& value, core::PortalUi& ui)
 {
-    return fill(document, kPatronName, value, &ui);
+    return fill(document, kPatronName, value, ui);
 }
 
 }  // namespace portal

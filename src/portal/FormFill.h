@@ -12,11 +12,17 @@ class PortalUi;
 
 namespace portal {
 
-// Each answers whether it gave a field the focus, so that the window can hand the keyboard to
-// the page.
-bool FillRoutingPrefix(dom::Document& document, const QString& value);
-bool FillNeedByDate(dom::Document& document, const QString& value);
-// Reports a top frame that refuses access in lblTips (red) and types nothing.
-bool FillPatronName(dom::Document& document, const QString& value, core::PortalUi& ui);
+// What a fill did. A fill that typed nothing says why in lblTips (red).
+enum class FillResult {
+    NoField,  // no request form with the field on the page (or the typing failed)
+    Refused,  // the patron fill met a top frame that refuses access
+    Typed,    // the value is in the field, which did not take the focus
+    Focused,  // the value is in the field, which has the focus: the window hands it the keyboard
+};
+
+FillResult FillRoutingPrefix(dom::Document& document, const QString& value, core::PortalUi& ui);
+FillResult FillNeedByDate(dom::Document& document, const QString& value, core::PortalUi& ui);
+// A top frame that refuses access ends this fill before it types anything.
+FillResult FillPatronName(dom::Document& document, const QString& value, core::PortalUi& ui);
 
 }  // namespace portal

@@ -95,6 +95,8 @@ frmPortal::frmPortal(core::modZIDadoza& mod, platform::Browser& browser,
 
     connect(&m_browser, &platform::Browser::documentComplete, this,
             &frmPortal::WebBrowser1_DocumentComplete);
+    connect(&m_browser, &platform::Browser::writeDropped, this,
+            &frmPortal::WebBrowser1_WriteDropped);
     m_browser.setNewWindowHandler([this](std::unique_ptr<platform::Browser> popup) {
         WebBrowser1_NewWindow2(std::move(popup));
     });
@@ -443,34 +445,47 @@ void frmPortal::WebBrowser1_NewWindow2(std::unique_ptr<platform::Browser> browse
     });
 }
 
-// ---- Fills, patron list and Edit menu
-
-std::shared_ptr<dom::Document> frmPortal::htmlDocument() const
+void frmPortal::WebBrowser1_WriteDropped()
 {
-    std::shared_ptr<dom::Document> doc;
-    platform::step([&] { doc = m_browser.document(); });
-    if (doc && !doc->isHtml())
-        doc.reset();
-    return doc;
+    setTipsColor(QColor(255, 0, 0));
+    setTipsText(QStringLiteral("The page changed before ZIDadoza could type into it: nothing "
+                               "was typed there. Please try again."));
 }
 
-void frmPortal::keyboardToPage(bool fieldFocused)
+// ---- Fills, patron list and Edit menu
+
+void frmPortal::fillLivePage(std::function<FillResult(dom::Document&)> fill)
 {
-    // The field has the page's focus; typing reaches it only once the view has the keyboard.
-    if (fieldFocused)
-        WebBrowser1->setFocus(Qt::OtherFocusReason);
+    if (!m_browserAlive)
+        return;
+    QPointer<frmPortal> self(this);
+    m_browser.readDocument([self, fill = std::move(fill)](std::shared_ptr<dom::Document> doc) {
+        if (!self)
+            return;
+        // No page yet reads as an empty one: the fill then says that it found no field.
+        if (!doc)
+            doc = dom::Document::create(QString(), false);
+        FillResult result = FillResult::NoField;
+        platform::step([&] { result = fill(*doc); });
+        // The field has the page's focus; typing reaches it only once the view has the keyboard.
+        if (result == FillResult::Focused)
+            self->WebBrowser1->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void frmPortal::cmdRP_Click()
 {
-    if (const auto doc = htmlDocument())
-        platform::step([&] { keyboardToPage(FillRoutingPrefix(*doc, m_mod.gDefaultRP)); });
+    // The value at the click, typed once the page is read.
+    fillLivePage([this, value = m_mod.gDefaultRP](dom::Document& doc) {
+        return FillRoutingPrefix(doc, value, *this);
+    });
 }
 
 void frmPortal::cmdNNADate_Click()
 {
-    if (const auto doc = htmlDocument())
-        platform::step([&] { keyboardToPage(FillNeedByDate(*doc, m_mod.gNNADate)); });
+    fillLivePage([this, value = m_mod.gNNADate](dom::Document& doc) {
+        return FillNeedByDate(doc, value, *this);
+    });
 }
 
 void frmPortal::List1_Click()
@@ -481,8 +496,9 @@ void frmPortal::List1_Click()
 void frmPortal::List1_DblClick()
 {
     m_sSelectedPatron = m_patrons->selectedForFill(m_mod.gSendPatronNumberOnly);
-    if (const auto doc = htmlDocument())
-        platform::step([&] { keyboardToPage(FillPatronName(*doc, m_sSelectedPatron, *this)); });
+    fillLivePage([this, value = m_sSelectedPatron](dom::Document& doc) {
+        return FillPatronName(doc, value, *this);
+    });
 }
 
 void frmPortal::List1_KeyPress(int key)

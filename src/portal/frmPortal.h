@@ -34,6 +34,8 @@ class modZIDadoza;
 
 namespace portal {
 
+enum class FillResult;
+
 inline constexpr const char* kPortalCaption = "SV Portal For DOCLINE (DE4Doz)";
 inline constexpr const char* kPatronListFile = "SVPPats.txt";
 
@@ -89,6 +91,8 @@ public:
     void SSPanel1_Resize();
     void WebBrowser1_DocumentComplete(const QString& url, bool topLevel);
     void WebBrowser1_NewWindow2(std::unique_ptr<platform::Browser> browser);
+    // A write to the page (a fill, the log-on) found its element gone: the user types it again.
+    void WebBrowser1_WriteDropped();
     void cmdRP_Click();
     void cmdNNADate_Click();
     void cmdRP_MouseDown(const QPoint& globalPos);
@@ -140,9 +144,10 @@ private:
     // Gives the native window the maximised state the window has.
     void handOnWindowState();
     QWidget* toolWidget(core::Tool tool) const;
-    std::shared_ptr<dom::Document> htmlDocument() const;
     bool patronListActive() const;
-    void keyboardToPage(bool fieldFocused);
+    // Runs a fill on the page as it stands now, read afresh: a script may have drawn the form
+    // again since its load.
+    void fillLivePage(std::function<FillResult(dom::Document&)> fill);
 
     core::modZIDadoza& m_mod;
     platform::Browser& m_browser;

@@ -160,6 +160,16 @@ std::shared_ptr<dom::Document> WebEngineBrowser::document()
     return m_document;
 }
 
+void WebEngineBrowser::readDocument(DocumentHandler done)
+{
+    // Queued with the events, so that it comes after those already under way.
+    PendingEvent read;
+    read.seq = ++m_nextSeq;
+    read.read = std::move(done);
+    m_pending.push_back(std::move(read));
+    requestSnapshot(m_nextSeq, false, false);
+}
+
 void WebEngineBrowser::setNewWindowHandler(NewWindowHandler handler)
 {
     m_newWindowHandler = std::move(handler);
@@ -252,12 +262,11 @@ void WebEngineBrowser::consoleMessage(const QString& message)
     event.topLevel = report.value(QLatin1String("t")).toBool();
     m_pending.push_back(std::move(event));
     // The snapshot is taken now, so that the handler sees the page as it was at this event.
-    requestSnapshot(m_nextSeq, false);
+    requestSnapshot(m_nextSeq, false, m_reads == EventReads::TopAddress);
 }
 
-void WebEngineBrowser::requestSnapshot(quint64 seq, bool afresh)
+void WebEngineBrowser::requestSnapshot(quint64 seq, bool afresh, bool topAddress)
 {
-    const bool topAddress = m_reads == EventReads::TopAddress;
     const QLatin1String options = topAddress ? QLatin1String("({top: true})")
         : afresh                             ? QLatin1String("({all: true})")
                                              : QLatin1String("({})");
@@ -290,7 +299,7 @@ void WebEngineBrowser::snapshotBuilt(quint64 seq, Snapshot snapshot)
         for (PendingEvent& e : m_pending)
             if (e.seq == seq)
                 e.rereading = true;
-        requestSnapshot(seq, true);
+        requestSnapshot(seq, true, false);
         return;
     }
     for (PendingEvent& e : m_pending) {
@@ -319,6 +328,10 @@ void WebEngineBrowser::emitReadyEvents()
     while (!m_pending.empty() && m_pending.front().ready) {
         PendingEvent e = std::move(m_pending.front());
         m_pending.pop_front();
+        if (e.read) {
+            e.read(std::move(e.document));
+            continue;
+        }
         m_document = std::move(e.document);
         emit documentComplete(e.url, e.topLevel);
     }
@@ -341,10 +354,11 @@ void WebEngineBrowser::applyWrite(const QString& op, const dom::ElementPath& pat
                              .arg(m_commandsScript, jsonString(op),
                                   QString::fromUtf8(QJsonDocument(args).toJson(
                                       QJsonDocument::Compact)));
-    const QString opName = op;
-    m_page->runJavaScript(call, QWebEngineScript::ApplicationWorld, [opName](const QVariant& r) {
-        if (!r.toBool())
-            qWarning("browser: %s dropped, its element or document has gone", qPrintable(opName));
+    QPointer<WebEngineBrowser> self(this);
+    m_page->runJavaScript(call, QWebEngineScript::ApplicationWorld, [self](const QVariant& r) {
+        if (!r.toBool() && self)
+            QMetaObject::invokeMethod(
+                self, [self] { emit self->writeDropped(); }, Qt::QueuedConnection);
     });
 }
 

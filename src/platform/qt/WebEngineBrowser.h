@@ -1,7 +1,8 @@
 #pragma once
 // The live browser: a QWebEngineView behind the Browser interface. Every frame reports its
 // completed load through an injected script; at each report the top-level document and every
-// frame it may read are taken as one snapshot, which document() answers until the next event.
+// frame it may read are taken as one snapshot, which document() answers until the next event;
+// readDocument() takes one more for its caller, in the same order.
 // The engine's callbacks only record; the events reach their handlers from the event loop.
 // A snapshot reads afresh only the documents that changed since their last reading, and its model
 // is built off the UI thread; events still come in the order of the reports.
@@ -46,6 +47,7 @@ public:
     void navigate(const QString& url) override;
     void stop() override;
     std::shared_ptr<dom::Document> document() override;
+    void readDocument(DocumentHandler done) override;
     void exec(Command command) override;
     bool hasSelection() override;
     void setNewWindowHandler(NewWindowHandler handler) override;
@@ -82,6 +84,7 @@ private:
         bool ready = false;
         bool rereading = false;  // its snapshot referred to a reading not at hand
         std::shared_ptr<dom::Document> document;
+        DocumentHandler read;  // set for a caller's reading, which is no event
     };
 
     // The script that reports each document's completed load (and, reading whole pages,
@@ -90,8 +93,9 @@ private:
     void consoleMessage(const QString& message);
     QWebEnginePage* createWindowPage();
     void deliverNewWindows();
-    // afresh: every document is read anew, none refers to an earlier reading.
-    void requestSnapshot(quint64 seq, bool afresh);
+    // afresh: every document is read anew, none refers to an earlier reading. topAddress: only
+    // the top-level document's address and kind.
+    void requestSnapshot(quint64 seq, bool afresh, bool topAddress);
     void snapshotArrived(quint64 seq, const QVariant& result, bool topAddress);
     void snapshotBuilt(quint64 seq, Snapshot snapshot);
     void emitReadyEvents();

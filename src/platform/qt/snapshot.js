@@ -33,8 +33,35 @@
         delete d.__zidSnaps[d.__zidId + '.' + (d.__zidSeq - kKept)];
         return id;
     }
-    // A document's mark moves with every change of its tree, attributes or text, and when a
-    // style sheet or a transition may have changed its layout; its window's size is compared.
+    // The document's style sheets as they stand: a script may change their rules, media or
+    // state without touching the tree. A sheet of another origin cannot be changed by a script.
+    function sheetsText(d) {
+        var parts = [];
+        function add(sheet) {
+            parts.push(sheet.disabled ? '-' : '+', sheet.media ? sheet.media.mediaText : '');
+            var rules;
+            try {
+                rules = sheet.cssRules;
+            } catch (err) {
+                return;
+            }
+            for (var i = 0; i < rules.length; i++) {
+                parts.push(rules[i].cssText);
+                if (rules[i].styleSheet)
+                    add(rules[i].styleSheet);  // an imported sheet
+            }
+        }
+        var i;
+        for (i = 0; i < d.styleSheets.length; i++)
+            add(d.styleSheets[i]);
+        var adopted = d.adoptedStyleSheets || [];
+        for (i = 0; i < adopted.length; i++)
+            add(adopted[i]);
+        return parts.join('\n');
+    }
+    // A document's mark moves with every change of its tree, attributes or text, with the user's
+    // input (a value may change how it shows), and when a style sheet or a transition may have
+    // changed its layout; its window's size and its style sheets are compared.
     function watch(win, d) {
         var w = d.__zidWatch;
         if (w)
@@ -50,17 +77,19 @@
             if (ev.target && ev.target.tagName && ev.target.tagName.toUpperCase() === 'LINK')
                 moved();
         }, true);
+        d.addEventListener('input', moved, true);
+        d.addEventListener('change', moved, true);
         d.addEventListener('transitionend', moved, true);
         d.addEventListener('animationend', moved, true);
         return w;
     }
-    function unchanged(win, w) {
+    function unchanged(win, d, w) {
         if (options.all || !w.last)
             return false;
         if (w.observer.takeRecords().length)
             w.mark++;
         return w.last.mark === w.mark && w.last.width === win.innerWidth
-            && w.last.height === win.innerHeight;
+            && w.last.height === win.innerHeight && w.last.sheets === sheetsText(d);
     }
     function controlValue(e) {
         return e.tagName.toUpperCase() === 'INPUT' && e.type === 'password' ? '' : e.value;
@@ -104,12 +133,13 @@
         var root = d.documentElement ? el(d.documentElement) : null;
         w.observer.takeRecords();
         w.last = {id: snapshotId(d, elements), mark: w.mark, width: win.innerWidth,
-                  height: win.innerHeight, controls: controls, frameEls: frameEls};
+                  height: win.innerHeight, sheets: sheetsText(d), controls: controls,
+                  frameEls: frameEls};
         return root;
     }
     if (options.self) {
         var own = watch(window, document);
-        if (unchanged(window, own))
+        if (unchanged(window, document, own))
             return '';
         var r = read(window, document, own);
         return JSON.stringify({i: own.last.id, h: isHtml(document), r: r});
@@ -117,7 +147,7 @@
     function snapDoc(win, d) {
         var w = watch(win, d);
         var out = {u: loadedAddress(win, d), h: isHtml(d), f: []};
-        if (unchanged(win, w)) {
+        if (unchanged(win, d, w)) {
             out.k = 1;
             out.v = w.last.controls.map(controlValue);
         } else {
