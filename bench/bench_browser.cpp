@@ -4,9 +4,9 @@
 // page read for a fill, the delay from the engine's load completion to the document-complete
 // event, and the whole program capturing full request displays of 500, 2,000 and 8,000
 // elements. Run by hand; prints figures.
-#include "platform/Dom.h"
-#include "platform/qt/Snapshot.h"
-#include "platform/qt/WebEngineBrowser.h"
+#include "browser/Dom.h"
+#include "browser/qt/Snapshot.h"
+#include "browser/qt/WebEngineBrowser.h"
 #include "portal/frmPortal.h"
 #include "startup/AppWindows.h"
 #include "support/EngineTest.h"

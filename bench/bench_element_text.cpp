@@ -1,6 +1,6 @@
 // Element text of a large table, and parse and build of a large framed fixture page.
-#include "platform/Dom.h"
-#include "platform/html/HtmlDocument.h"
+#include "browser/Dom.h"
+#include "html/HtmlDocument.h"
 
 #include <QtTest>
 

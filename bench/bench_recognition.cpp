@@ -1,6 +1,6 @@
 // One recognition event: an address that no rule recognises (every rule tested) and a capture
 // rule with the capture stubbed out.
-#include "platform/Dom.h"
+#include "browser/Dom.h"
 #include "portal/PageRecognition.h"
 #include "support/PlatformRig.h"
 #include "support/RecordingPortalUi.h"

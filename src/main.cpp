@@ -1,4 +1,4 @@
-#include "platform/posix/EngineRegistry.h"
+#include "browser/qt/EngineRegistry.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/SodiumPasswordProtector.h"
 #include "platform/qt/IniSettingsStore.h"

@@ -1,8 +1,8 @@
 // The live browser against real pages: events, snapshots, writes, commands and new windows.
-#include "platform/Dom.h"
-#include "platform/ElementText.h"
-#include "platform/html/FixtureSite.h"
-#include "platform/qt/WebEngineBrowser.h"
+#include "browser/Dom.h"
+#include "browser/ElementText.h"
+#include "html/FixtureSite.h"
+#include "browser/qt/WebEngineBrowser.h"
 #include "support/EngineTest.h"
 #include "support/StandinServer.h"
 

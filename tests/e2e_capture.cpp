@@ -1,8 +1,8 @@
 // The whole program on the DOCLINE stand-in with the real browser engine: the captures it makes
 // by itself as pages load, and the "Save Locator+" and "Save Cancel" buttons.
-#include "platform/Browser.h"
+#include "browser/Browser.h"
 #include "platform/Text.h"
-#include "platform/qt/WebEngineBrowser.h"
+#include "browser/qt/WebEngineBrowser.h"
 #include "portal/frmPortal.h"
 #include "support/EngineTest.h"
 #include "support/ProgramRig.h"

@@ -1,7 +1,7 @@
 // The program among the other programs of a desktop, on an X display with the real browser
 // engine: a clipboard manager that refills the emptied clipboard, and printing the page from its
 // context menu (the print dialog answered by the test, the rest as the user meets it).
-#include "platform/qt/WebEngineBrowser.h"
+#include "browser/qt/WebEngineBrowser.h"
 #include "portal/frmPortal.h"
 #include "portal/frmWB.h"
 #include "support/EngineTest.h"

@@ -1,9 +1,9 @@
 // The whole program on the DOCLINE stand-in with the real browser engine: pages that load while a
 // modal box waits (the routed-to LIBID prompt, the log-on's password prompt), and pages whose
 // address alone looks like DOCLINE's: a load event of the page's own, another site's page.
-#include "platform/Browser.h"
-#include "platform/Dom.h"
-#include "platform/qt/WebEngineBrowser.h"
+#include "browser/Browser.h"
+#include "browser/Dom.h"
+#include "browser/qt/WebEngineBrowser.h"
 #include "portal/frmPortal.h"
 #include "core/modZIDadoza.h"
 #include "support/EngineTest.h"

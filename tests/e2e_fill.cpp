@@ -1,7 +1,7 @@
 // The request-form fills of the whole program with the real browser engine: the fill buttons and
 // the patron list type into the stand-in's request form, two frames down. Runs on an X display:
 // mouse and keys go to the window and reach whichever control has the keyboard.
-#include "platform/qt/WebEngineBrowser.h"
+#include "browser/qt/WebEngineBrowser.h"
 #include "portal/frmPortal.h"
 #include "support/EngineTest.h"
 #include "support/ProgramRig.h"

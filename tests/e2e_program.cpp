@@ -1,8 +1,8 @@
 // The whole program on the DOCLINE stand-in with the real browser engine: start-up, the
 // automatic log-on, the home page's guidance, and the end of the program.
-#include "platform/Browser.h"
+#include "browser/Browser.h"
 #include "platform/SaveRecord.h"
-#include "platform/qt/WebEngineBrowser.h"
+#include "browser/qt/WebEngineBrowser.h"
 #include "portal/frmPortal.h"
 #include "portal/frmWB.h"
 

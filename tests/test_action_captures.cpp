@@ -1,7 +1,7 @@
 // Brief receipts, lending and Loansome Doc updates, cancels and Loansome Doc transfers.
 #include "capture/ExchangeFiles.h"
 #include "platform/Text.h"
-#include "platform/html/FixtureSite.h"
+#include "html/FixtureSite.h"
 #include "support/CaptureRig.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 // The document model's operations as the program uses them, over parsed snippets.
 #include "support/FixtureWriteSink.h"
-#include "platform/Dom.h"
-#include "platform/html/HtmlDocument.h"
+#include "browser/Dom.h"
+#include "html/HtmlDocument.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // Element text over parsed snippets: what the engine's innerText gives, with CR LF line ends.
-#include "platform/Dom.h"
-#include "platform/html/HtmlDocument.h"
+#include "browser/Dom.h"
+#include "html/HtmlDocument.h"
 
 #include <QtTest>
 

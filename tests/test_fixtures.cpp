@@ -1,8 +1,8 @@
 // Fixture pages: the routing table, frames loaded or refused as the engine would, and the fixture
 // browser's events and commands over them.
 #include "platform/Clipboard.h"
-#include "platform/Dom.h"
-#include "platform/html/FixtureSite.h"
+#include "browser/Dom.h"
+#include "html/FixtureSite.h"
 #include "support/FixtureBrowser.h"
 
 #include <QFileInfo>

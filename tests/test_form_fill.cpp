@@ -1,8 +1,8 @@
 // The request-form fills over the stand-in's request pages, and over documents built like
 // DOCLINE's frame sets (top frames, MAINFRAME, its sub-frames and their forms) for the cases that
 // no real page shows.
-#include "platform/Dom.h"
-#include "platform/html/FixtureSite.h"
+#include "browser/Dom.h"
+#include "html/FixtureSite.h"
 #include "portal/FormFill.h"
 #include "support/FixtureWriteSink.h"
 #include "support/RecordingPortalUi.h"

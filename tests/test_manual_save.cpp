@@ -1,6 +1,6 @@
 // "Save Cancel" and "Save Locator+": the page text through select-all, copy and the clipboard.
 #include "capture/ExchangeFiles.h"
-#include "platform/html/FixtureSite.h"
+#include "html/FixtureSite.h"
 #include "support/CaptureRig.h"
 #include "support/FixtureBrowser.h"
 

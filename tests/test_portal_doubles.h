@@ -1,9 +1,9 @@
 #pragma once
 // Doubles for the main window's tests: a browser that hands out documents built in the test and
 // raises its events on request, a clipboard in memory, and small page builders.
-#include "platform/Browser.h"
+#include "browser/Browser.h"
 #include "platform/Clipboard.h"
-#include "platform/Dom.h"
+#include "browser/Dom.h"
 #include "portal/frmPortal.h"
 #include "core/modZIDadoza.h"
 #include "support/PlatformRig.h"

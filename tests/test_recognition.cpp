@@ -2,7 +2,7 @@
 // the automatic log-on, and events that arrive while a capture waits in a modal box.
 #include "portal/frmPortal.h"
 #include "core/modZIDadoza.h"
-#include "platform/html/FixtureSite.h"
+#include "html/FixtureSite.h"
 #include "support/FixtureBrowser.h"
 #include "test_portal_doubles.h"
 

@@ -1,7 +1,7 @@
 // Full request displays, request receipts and Loansome Doc receipts: the file chosen by request
 // number, status-screen view and bill-to LIBID; the bytes written; the reports; refused access.
 #include "capture/ExchangeFiles.h"
-#include "platform/html/FixtureSite.h"
+#include "html/FixtureSite.h"
 #include "support/CaptureRig.h"
 
 #include <QDir>

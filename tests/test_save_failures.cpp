@@ -1,7 +1,7 @@
 // A save that fails part-way: every capture kind and both buttons leave their exchange file as it
 // was before the save and say so in red; nothing is reported as saved.
 #include "capture/SaveRequestPage.h"
-#include "platform/html/FixtureSite.h"
+#include "html/FixtureSite.h"
 #include "support/CaptureRig.h"
 #include "support/FailingFileSystem.h"
 

@@ -2,8 +2,8 @@
 // passed over, and its bounded size.
 #include "capture/ExchangeFiles.h"
 #include "platform/SaveRecord.h"
-#include "platform/Steps.h"
-#include "platform/html/FixtureSite.h"
+#include "core/Steps.h"
+#include "html/FixtureSite.h"
 #include "support/CaptureRig.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The document model built from the page's snapshots: a document read at its load is kept, and
 // a later snapshot that refers to it gets a copy with the form fields' values of that moment; a
 // reading that did not arrive whole is never referred to.
-#include "platform/Dom.h"
-#include "platform/qt/Snapshot.h"
+#include "browser/Dom.h"
+#include "browser/qt/Snapshot.h"
 
 #include <QTest>
 

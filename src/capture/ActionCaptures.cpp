@@ -4,7 +4,7 @@
 #include "capture/ExchangeFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/SaveRecord.h"
-#include "platform/Steps.h"
+#include "core/Steps.h"
 #include "platform/Text.h"
 #include "core/PortalUi.h"
 #include "core/modZIDadoza.h"

@@ -2,7 +2,7 @@
 // What the captures share: the walk to DOCLINE's main frame, the working page, element reads
 // under the skip-a-failing-step regime, and the request number of a request display.
 #include "capture/SaveRequestPage.h"
-#include "platform/Dom.h"
+#include "browser/Dom.h"
 #include "platform/Text.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 // The manual save buttons: the page text through select-all, copy and the clipboard.
 #include "capture/CaptureCore.h"
 #include "capture/ExchangeFiles.h"
-#include "platform/Browser.h"
+#include "browser/Browser.h"
 #include "platform/Clipboard.h"
 #include "platform/SaveRecord.h"
 #include "platform/Text.h"

@@ -1,7 +1,7 @@
 #include "capture/SaveRequestPage.h"
 
 #include "capture/CaptureCore.h"
-#include "platform/Steps.h"
+#include "core/Steps.h"
 #include "platform/Text.h"
 
 namespace capture {

@@ -1,5 +1,5 @@
 #include "platform/Clipboard.h"
-#include "platform/Steps.h"
+#include "core/Steps.h"
 #include "portal/PatronList.h"
 
 namespace portal {

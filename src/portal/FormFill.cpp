@@ -1,7 +1,7 @@
 #include "portal/FormFill.h"
 
-#include "platform/Dom.h"
-#include "platform/Steps.h"
+#include "browser/Dom.h"
+#include "core/Steps.h"
 #include "core/PortalUi.h"
 
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "portal/PageRecognition.h"
 
 #include "platform/Dialogs.h"
-#include "platform/Dom.h"
-#include "platform/Steps.h"
+#include "browser/Dom.h"
+#include "core/Steps.h"
 #include "portal/PageTools.h"
 #include "core/PortalUi.h"
 #include "core/modZIDadoza.h"

@@ -1,7 +1,7 @@
 #include "portal/PatronList.h"
 
 #include "platform/FileSystem.h"
-#include "platform/Steps.h"
+#include "core/Steps.h"
 #include "platform/Text.h"
 #include "core/PortalUi.h"
 

@@ -1,9 +1,9 @@
 #include "portal/frmPortal.h"
 
-#include "platform/Browser.h"
+#include "browser/Browser.h"
 #include "platform/Dialogs.h"
-#include "platform/Dom.h"
-#include "platform/Steps.h"
+#include "browser/Dom.h"
+#include "core/Steps.h"
 #include "portal/FormFill.h"
 #include "portal/PageTools.h"
 #include "core/modZIDadoza.h"

@@ -2,7 +2,7 @@
 // The main window: the DOCLINE browser, the message box, the address line, the fill and save
 // buttons, the patron list with its Edit menu, and Setup, Help, Stop and Exit.
 #include "capture/SaveRequestPage.h"
-#include "platform/Browser.h"
+#include "browser/Browser.h"
 #include "portal/PageRecognition.h"
 #include "portal/PatronList.h"
 #include "core/PortalUi.h"

@@ -1,8 +1,8 @@
 #include "portal/frmWB.h"
 
-#include "platform/Browser.h"
-#include "platform/Dom.h"
-#include "platform/Steps.h"
+#include "browser/Browser.h"
+#include "browser/Dom.h"
+#include "core/Steps.h"
 #include "platform/qt/Resizer.h"
 
 #include <QResizeEvent>

@@ -1,7 +1,7 @@
 #include "startup/AppWindows.h"
 
 #include "platform/Dialogs.h"
-#include "platform/qt/WebEngineBrowser.h"
+#include "browser/qt/WebEngineBrowser.h"
 #include "portal/frmPortal.h"
 #include "portal/frmWB.h"
 #include "startup/frmPortalSetup.h"

@@ -4,7 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PasswordProtector.h"
 #include "platform/SettingsStore.h"
-#include "platform/Steps.h"
+#include "core/Steps.h"
 #include "platform/Text.h"
 #include "platform/qt/DesignFont.h"
 #include "platform/qt/Resizer.h"

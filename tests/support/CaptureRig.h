@@ -3,9 +3,9 @@
 // widget-free PortalUi and scripted dialogs; small DOCLINE-shaped pages built in memory; a
 // browser whose copy puts a given page text on an in-memory clipboard.
 #include "capture/SaveRequestPage.h"
-#include "platform/Browser.h"
+#include "browser/Browser.h"
 #include "platform/Clipboard.h"
-#include "platform/Dom.h"
+#include "browser/Dom.h"
 #include "support/PlatformRig.h"
 #include "support/RecordingPortalUi.h"
 

@@ -1,6 +1,6 @@
 #include "support/EngineTest.h"
 
-#include "platform/Browser.h"
+#include "browser/Browser.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,9 +1,9 @@
 #include "FixtureBrowser.h"
 
 #include "platform/Clipboard.h"
-#include "platform/Dom.h"
-#include "platform/html/FixtureSite.h"
-#include "platform/html/HtmlDocument.h"
+#include "browser/Dom.h"
+#include "html/FixtureSite.h"
+#include "html/HtmlDocument.h"
 
 #include <QPointer>
 

@@ -9,7 +9,7 @@
 // that navigates again stops the rest of the old page's events.
 // Writes to the documents it hands out are recorded in writes(), in order.
 #include "FixtureWriteSink.h"
-#include "platform/Browser.h"
+#include "browser/Browser.h"
 
 #include <QList>
 #include <QStringList>

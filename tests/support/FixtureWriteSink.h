@@ -1,6 +1,6 @@
 #pragma once
 // A WriteSink that records every write made to a snapshot, in order, for assertions.
-#include "platform/Dom.h"
+#include "browser/Dom.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // Real platform parts over temporary folders: a program folder, a configuration folder with
 // the settings files and key file, and a data root; dialogs are scripted.
-#include "platform/posix/EngineRegistry.h"
+#include "browser/qt/EngineRegistry.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/SodiumPasswordProtector.h"
 #include "platform/qt/IniSettingsStore.h"

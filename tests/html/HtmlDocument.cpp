@@ -1,6 +1,6 @@
-#include "platform/html/HtmlDocument.h"
+#include "html/HtmlDocument.h"
 
-#include "platform/Dom.h"
+#include "browser/Dom.h"
 
 #include <QHash>
 

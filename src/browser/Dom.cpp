@@ -1,6 +1,6 @@
-#include "platform/Dom.h"
+#include "browser/Dom.h"
 
-#include "platform/ElementText.h"
+#include "browser/ElementText.h"
 
 namespace dom {
 

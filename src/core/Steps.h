@@ -3,7 +3,7 @@
 // step() runs one step and answers the failure code (0 when it succeeded), so a procedure that
 // tests the code (access denied) can, and one that does not simply ignores it. Every failure
 // passed over goes into the record of saves, with the place of the step.
-#include "platform/Dom.h"
+#include "browser/Dom.h"
 #include "platform/FileSystem.h"
 
 #include <QString>

@@ -14,8 +14,8 @@
 //   browser->setNewWindowHandler([&](std::unique_ptr<platform::Browser> popup) { ... });
 // The profile must outlive its browsers. The engine needs Qt::AA_ShareOpenGLContexts set before
 // the QApplication exists.
-#include "platform/Browser.h"
-#include "platform/qt/Snapshot.h"
+#include "browser/Browser.h"
+#include "browser/qt/Snapshot.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,5 +1,5 @@
 // The page's context menu, with Print.
-#include "platform/qt/WebEngineBrowser.h"
+#include "browser/qt/WebEngineBrowser.h"
 
 #include <QMenu>
 #include <QPrinter>

@@ -1,7 +1,7 @@
-#include "platform/qt/WebEngineBrowser.h"
+#include "browser/qt/WebEngineBrowser.h"
 
-#include "platform/Dom.h"
-#include "platform/qt/Snapshot.h"
+#include "browser/Dom.h"
+#include "browser/qt/Snapshot.h"
 
 #include <QClipboard>
 #include <QEvent>

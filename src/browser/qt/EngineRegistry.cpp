@@ -1,4 +1,4 @@
-#include "platform/posix/EngineRegistry.h"
+#include "browser/qt/EngineRegistry.h"
 
 #include "platform/IniFile.h"
 #include "platform/Text.h"

@@ -1,6 +1,6 @@
-#include "platform/qt/Snapshot.h"
+#include "browser/qt/Snapshot.h"
 
-#include "platform/Dom.h"
+#include "browser/Dom.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

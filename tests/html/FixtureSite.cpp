@@ -1,7 +1,7 @@
-#include "platform/html/FixtureSite.h"
+#include "html/FixtureSite.h"
 
-#include "platform/Dom.h"
-#include "platform/html/HtmlDocument.h"
+#include "browser/Dom.h"
+#include "html/HtmlDocument.h"
 
 #include <QDir>
 #include <QFile>
