@@ -45,50 +45,64 @@ void TestWindow::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
 }
 
+// The ways the main window is first shown.
+enum class Path { SettingsComplete, SetupWithAddress, SetupClosedAtOnce, SetupFinishedEmpty };
+Q_DECLARE_METATYPE(Path)
+
 void TestWindow::mainWindowIsMaximisedOnceTheEngineHasSettled_data()
 {
-    QTest::addColumn<bool>("firstRun");
-    QTest::newRow("settings complete") << false;
-    QTest::newRow("after the first-run setup screen") << true;
+    QTest::addColumn<Path>("path");
+    QTest::newRow("settings complete") << Path::SettingsComplete;
+    QTest::newRow("after the first-run setup screen") << Path::SetupWithAddress;
+    QTest::newRow("first-run setup screen closed at once") << Path::SetupClosedAtOnce;
+    QTest::newRow("first-run setup finished with no user ID") << Path::SetupFinishedEmpty;
 }
 
 void TestWindow::mainWindowIsMaximisedOnceTheEngineHasSettled()
 {
-    QFETCH(bool, firstRun);
+    QFETCH(Path, path);
     ProgramRig p;
     QVERIFY2(p.prepare(), qPrintable(p.error()));
-    p.writeCompleteSettings();
-    if (firstRun)  // the address is still to be entered
+    if (path == Path::SettingsComplete || path == Path::SetupWithAddress)
+        p.writeCompleteSettings();
+    if (path == Path::SetupWithAddress)  // the address is still to be entered
         p.rig.settings.remove(core::kHostApp, core::kSectionNLM,
                               QStringLiteral("DOCLINE_HTTP"));
     QVERIFY(!p.start().has_value());
-    if (firstRun) {
+    if (path != Path::SettingsComplete) {
         startup::frmPortalSetup* setup = p.windows->setup();
         QVERIFY(setup);
         QVERIFY(waitUntil([&] { return setup->isVisible() && setup->isActiveWindow(); }, 10000));
         QVERIFY(!p.portal());
         desktop->screenshot(QDir::temp().filePath(QStringLiteral("zid-window-setup.png")));
-        QLineEdit* address = setup->txtSetup[startup::fldDoclineHTTP];
-        address->setFocus();
-        address->selectAll();
-        QTest::keyClicks(address, p.url(QStringLiteral("/docline/index.cfm")));
-        setup->cmdFinished->click();
-        QCOMPARE(p.mod().gDoclineHTTP, p.url(QStringLiteral("/docline/index.cfm")));
+        if (path == Path::SetupWithAddress) {
+            QLineEdit* address = setup->txtSetup[startup::fldDoclineHTTP];
+            address->setFocus();
+            address->selectAll();
+            QTest::keyClicks(address, p.url(QStringLiteral("/docline/index.cfm")));
+        }
+        if (path == Path::SetupClosedAtOnce)
+            setup->close();
+        else
+            setup->cmdFinished->click();
     }
     portal::frmPortal* w = p.portal();
     QVERIFY(w);
     QVERIFY(waitUntil([&] { return w->isVisible(); }, 10000));
-    // The engine puts its surface in the window once its first page draws: wait for the log-on
-    // to reach the home page, and some more.
-    const QString home = p.url(QStringLiteral("/docline/home/home.cfm"));
-    QVERIFY2(waitUntil([&] { return w->currentUrlText() == home; }, 30000),
+    // The engine puts its surface in the window once its first page draws: wait for that page
+    // (the log-on reaching the home page, or the program's own page without an address), and
+    // some more.
+    const QString first = path == Path::SetupClosedAtOnce || path == Path::SetupFinishedEmpty
+                              ? QStringLiteral("qrc:/zid/portal/no-docline-address.html")
+                              : p.url(QStringLiteral("/docline/home/home.cfm"));
+    QVERIFY2(waitUntil([&] { return w->currentUrlText() == first; }, 30000),
              qPrintable(w->currentUrlText()));
     settle(3000);
 
     const QRect available = w->screen()->availableGeometry();
     const QStringList state = desktop->windowState(w->winId());
     const QString shot = QDir::temp().filePath(
-        QStringLiteral("zid-window-%1.png").arg(firstRun ? "first-run" : "start"));
+        QStringLiteral("zid-window-%1.png").arg(int(path)));
     desktop->screenshot(shot);
     QVERIFY2(state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"))
                  && state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ")),

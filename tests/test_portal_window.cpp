@@ -50,6 +50,7 @@ class TestPortalWindow : public QObject {
     Q_OBJECT
 private slots:
     void load();
+    void loadWithoutAddress();
     void loadWithPatronFile();
     void fillCaptions_data();
     void fillCaptions();
@@ -85,6 +86,20 @@ void TestPortalWindow::load()
         QVERIFY(!w.toolVisible(tool));
     QVERIFY(w.toolEnabled(Tool::SaveCancel));
     QVERIFY(!w.toolEnabled(Tool::SaveLocator));
+}
+
+void TestPortalWindow::loadWithoutAddress()
+{
+    Portal p(false, [](core::modZIDadoza& mod) { mod.gDoclineHTTP.clear(); });
+    // The program's own page says what to do; the message box keeps its logging-on text.
+    QCOMPARE(p.browser.navigated,
+             QStringList{QStringLiteral("qrc:/zid/portal/no-docline-address.html")});
+    QCOMPARE(p.window->tipsText(), QStringLiteral("Logging Onto DOCLINE...\r\nPlease Wait...."));
+    QFile page(QStringLiteral(":/zid/portal/no-docline-address.html"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    for (const char* says : {"No DOCLINE address is set", "Setup Screen", "start it again"})
+        QVERIFY2(text.contains(QLatin1String(says)), says);
 }
 
 void TestPortalWindow::loadWithPatronFile()

@@ -27,6 +27,12 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+static void initPortalResources()
+{
+    // The program's own pages live in a static library: make sure its resources are registered.
+    Q_INIT_RESOURCE(portal);
+}
+
 namespace portal {
 
 using platform::kTwipsPerPixel;
@@ -90,6 +96,7 @@ frmPortal::frmPortal(core::modZIDadoza& mod, platform::Browser& browser,
               capture::SaveRequestPage(m_captureEnv, doc, kind, m_recognition.view());
           })
 {
+    initPortalResources();
     buildControls();
     m_patrons = std::make_unique<PatronList>(*List1, fs, mod.programFile(kPatronListFile), *this);
 
@@ -302,12 +309,15 @@ void frmPortal::Form_Load()
     setTipsText(QStringLiteral("Logging Onto DOCLINE...\r\nPlease Wait...."));
     lblCurrentURL->clear();
     setWindowState(windowState() | Qt::WindowMaximized);
+    m_shownState = windowState();
     SSCommandHelp->setEnabled(true);
     m_mod.ComputeNNADate();
     setFillCaptions(false);
     platform::step([&] { m_patrons->LoadPatronList(); });
-    if (!m_mod.gDoclineHTTP.isEmpty())
-        platform::step([&] { m_browser.navigate(m_mod.gDoclineHTTP); });
+    // Without an address the browser says so, and how to set one, instead of staying blank.
+    const QString start = m_mod.gDoclineHTTP.isEmpty() ? QLatin1String(kNoAddressPage)
+                                                       : m_mod.gDoclineHTTP;
+    platform::step([&] { m_browser.navigate(start); });
 }
 
 void frmPortal::setFillCaptions(bool activation)
@@ -329,21 +339,41 @@ void frmPortal::Form_Activate() { setFillCaptions(true); }
 
 bool frmPortal::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    switch (event->type()) {
+    case QEvent::WindowActivate:
         Form_Activate();
-    // The browser engine re-creates the window's native surface when its view begins to draw,
-    // and the new surface starts in the normal state: the window's state is handed on to it.
-    if (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show)
+        break;
+    // The browser engine re-creates the window's native surface when its view begins to draw; the
+    // new surface starts in the normal state and tells the window so. The state the window had
+    // before is handed on to it, once the surface has taken its place.
+    case QEvent::WinIdChange:
+        m_surfaceRenewed = true;
         QTimer::singleShot(0, this, &frmPortal::handOnWindowState);
+        break;
+    case QEvent::Show:
+        QTimer::singleShot(0, this, &frmPortal::handOnWindowState);
+        break;
+    case QEvent::WindowStateChange:
+        if (m_surfaceRenewed)
+            QTimer::singleShot(0, this, &frmPortal::handOnWindowState);
+        else
+            m_shownState = windowState();  // the program's or the user's own choice
+        break;
+    default:
+        break;
+    }
     return QWidget::event(event);
 }
 
 void frmPortal::handOnWindowState()
 {
+    const Qt::WindowStates wanted = m_shownState & Qt::WindowMaximized;
+    if ((windowState() & Qt::WindowMaximized) != wanted)
+        setWindowState((windowState() & ~Qt::WindowMaximized) | wanted);
     QWindow* native = windowHandle();
-    const Qt::WindowStates wanted = windowState() & Qt::WindowMaximized;
     if (native && (native->windowStates() & Qt::WindowMaximized) != wanted)
         native->setWindowStates((native->windowStates() & ~Qt::WindowMaximized) | wanted);
+    m_surfaceRenewed = false;
 }
 
 void frmPortal::closeEvent(QCloseEvent* event)

@@ -36,6 +36,8 @@ namespace portal {
 
 inline constexpr const char* kPortalCaption = "SV Portal For DOCLINE (DE4Doz)";
 inline constexpr const char* kPatronListFile = "SVPPats.txt";
+// What the browser shows when no DOCLINE address is set.
+inline constexpr const char* kNoAddressPage = "qrc:/zid/portal/no-docline-address.html";
 
 // A label that reports a click.
 class ClickableLabel : public QLabel {
@@ -137,7 +139,8 @@ protected:
 private:
     void buildControls();
     void setFillCaptions(bool activation);
-    // Gives the native window the maximised state the window has.
+    // Gives the window and its native surface the maximised state it had before the surface
+    // was renewed.
     void handOnWindowState();
     QWidget* toolWidget(core::Tool tool) const;
     std::shared_ptr<dom::Document> htmlDocument() const;
@@ -155,6 +158,8 @@ private:
 
     QString m_tipsText;
     bool m_closing = false;
+    Qt::WindowStates m_shownState;  // as the program or the user last set it
+    bool m_surfaceRenewed = false;  // the native surface changed since the state was handed on
     QString m_sSelectedPatron;
     std::unique_ptr<PatronList> m_patrons;
     EditMenu m_edit;
