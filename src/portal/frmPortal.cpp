@@ -8,6 +8,7 @@
 #include "portal/PageTools.h"
 #include "core/modZIDadoza.h"
 #include "platform/qt/DesignFont.h"
+#include "platform/qt/ElidedLabel.h"
 #include "platform/qt/Resizer.h"
 #include "platform/qt/WrapButton.h"
 
@@ -136,8 +137,7 @@ void frmPortal::buildControls()
     cmdRP = commandButton(QStringLiteral("Def RtPref: OHUZIM"), QString(), this);
     cmdNNADate = commandButton(QStringLiteral("&Default NNADate"), QString(), this);
     cmdSetup = commandButton(QStringLiteral("Setup Screen"), QString(), this);
-    lblCurrentURL = new QLabel(QStringLiteral("Current Page / Frame"), this);
-    lblCurrentURL->setTextFormat(Qt::PlainText);
+    lblCurrentURL = new platform::ElidedLabel(QStringLiteral("Current Page / Frame"), this);
     lblCurrentURL->setBackgroundRole(QPalette::Base);
     lblCurrentURL->setForegroundRole(QPalette::Text);
     lblCurrentURL->setAutoFillBackground(true);
@@ -270,9 +270,9 @@ void frmPortal::setTipsColor(const QColor& color)
     lblTips->setPalette(palette);
 }
 
-QString frmPortal::currentUrlText() const { return lblCurrentURL->text(); }
+QString frmPortal::currentUrlText() const { return lblCurrentURL->fullText(); }
 
-void frmPortal::setCurrentUrlText(const QString& text) { lblCurrentURL->setText(text); }
+void frmPortal::setCurrentUrlText(const QString& text) { lblCurrentURL->setFullText(text); }
 
 QWidget* frmPortal::toolWidget(core::Tool tool) const
 {
@@ -307,7 +307,7 @@ void frmPortal::Form_Load()
 {
     HidePageTools();
     setTipsText(QStringLiteral("Logging Onto DOCLINE...\r\nPlease Wait...."));
-    lblCurrentURL->clear();
+    setCurrentUrlText(QString());
     setWindowState(windowState() | Qt::WindowMaximized);
     m_shownState = windowState();
     SSCommandHelp->setEnabled(true);

@@ -7,6 +7,7 @@
 #include "portal/PatronList.h"
 #include "core/PortalUi.h"
 #include "portal/frmWB.h"
+#include "platform/qt/ElidedLabel.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -118,7 +119,7 @@ public:
     QPushButton* cmdSetup = nullptr;
     QListWidget* List1 = nullptr;
     ClickableLabel* lblTips = nullptr;
-    QLabel* lblCurrentURL = nullptr;
+    platform::ElidedLabel* lblCurrentURL = nullptr;
     QMenu* mnuEdit = nullptr;
     QAction* mnuEditCopy = nullptr;
     QAction* mnuEditPaste = nullptr;
