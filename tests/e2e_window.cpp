@@ -1,6 +1,8 @@
 // The main window as a user meets it: the program shown on a virtual desktop with a real window
 // manager and the real browser engine, looked at once the engine has settled.
+#include "platform/qt/WebEngineBrowser.h"
 #include "portal/frmPortal.h"
+#include "portal/frmWB.h"
 #include "startup/frmPortalSetup.h"
 
 #include <QEventLoop>
@@ -27,6 +29,54 @@ void settle(int ms)
     loop.exec();
 }
 
+// What the screen shows of a widget's area.
+QImage onScreen(const QWidget* w)
+{
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    return w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
+// Pixels near black (text, rules) and near white (a page) in an image, and the longest run of
+// near-black pixels in a row (a rule across a page, not letters).
+struct Ink {
+    int dark = 0;
+    int light = 0;
+    int longestRule = 0;
+};
+Ink inkOf(const QImage& image)
+{
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const bool dark = c.red() < 40 && c.green() < 40 && c.blue() < 40;
+            if (dark)
+                ++ink.dark;
+            else if (c.red() > 240 && c.green() > 240 && c.blue() > 240)
+                ++ink.light;
+            run = dark ? run + 1 : 0;
+            ink.longestRule = qMax(ink.longestRule, run);
+        }
+    }
+    return ink;
+}
+
+// The pop-up window that is open, once there is one.
+portal::frmWB* openPopup()
+{
+    portal::frmWB* found = nullptr;
+    waitUntil([&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* popup = qobject_cast<portal::frmWB*>(window); popup && popup->isVisible())
+                found = popup;
+        return found != nullptr;
+    }, 30000);
+    return found;
+}
+
+const QString kArticle = QStringLiteral(ZID_STANDIN_PAGES "/article.pdf");
+
 }  // namespace
 
 class TestWindow : public QObject {
@@ -35,6 +85,9 @@ private slots:
     void initTestCase();
     void mainWindowIsMaximisedOnceTheEngineHasSettled_data();
     void mainWindowIsMaximisedOnceTheEngineHasSettled();
+    void popupLeavesTheMainPagePainted();
+    void pdfShowsInTheEngineViewer_data();
+    void pdfShowsInTheEngineViewer();
 };
 
 void TestWindow::initTestCase()
@@ -120,6 +173,100 @@ void TestWindow::mainWindowIsMaximisedOnceTheEngineHasSettled()
                             .arg(w->geometry().y()).arg(w->geometry().width())
                             .arg(w->geometry().height()).arg(available.width())
                             .arg(available.height())));
+}
+
+void TestWindow::popupLeavesTheMainPagePainted()
+{
+    ProgramRig p;
+    QVERIFY2(p.startOnHome(), qPrintable(p.error()));
+    portal::frmPortal* w = p.portal();
+    const QString links = p.url(QStringLiteral("/docline/home/links.cfm"));
+    QVERIFY(p.load(QStringLiteral("/docline/home/links.cfm")));
+    QVERIFY(waitUntil([&] { return w->currentUrlText() == links; }, 30000));
+    // The page is drawn over all of its area, so that a blank part shows.
+    auto* engine = static_cast<platform::WebEngineBrowser*>(p.windows->browser());
+    enginetest::evaluate(engine->page(), QStringLiteral(
+        "document.documentElement.style.minHeight = '100%';"
+        "document.body.style.minHeight = '100vh';"
+        "document.body.style.background = "
+        "'repeating-linear-gradient(45deg, #000 0 12px, #fc0 12px 24px)'"));
+    settle(2000);
+    const QImage before = onScreen(w->WebBrowser1);
+    QVERIFY(inkOf(before).dark > before.width() * before.height() / 4);
+
+    enginetest::evaluate(engine->page(),
+                         QStringLiteral("document.getElementById('openLink').click()"));
+    portal::frmWB* popup = openPopup();
+    QVERIFY(popup);
+    const QString search = p.url(QStringLiteral("/docline/popup/search.cfm?n=1"));
+    QVERIFY2(waitUntil([&] { return w->currentUrlText() == search; }, 30000),
+             qPrintable(w->currentUrlText()));
+    // The pop-up takes the focus, as a user's click gives it.
+    popup->activateWindow();
+    QVERIFY(waitUntil([&] { return popup->isActiveWindow(); }, 10000));
+    settle(3000);
+
+    // The part of the main page that the pop-up leaves uncovered shows what it showed before.
+    const QImage after = onScreen(w->WebBrowser1);
+    desktop->screenshot(QDir::temp().filePath(QStringLiteral("zid-window-popup.png")));
+    const QRect covered(w->WebBrowser1->mapFromGlobal(popup->frameGeometry().topLeft()),
+                        popup->frameGeometry().size());
+    int compared = 0;
+    int changed = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) {
+            if (covered.contains(x, y))
+                continue;
+            ++compared;
+            if (before.pixel(x, y) != after.pixel(x, y))
+                ++changed;
+        }
+    QVERIFY(compared > 10000);
+    QVERIFY2(changed == 0, qPrintable(QStringLiteral("%1 of %2 pixels changed; screen: %3")
+                                          .arg(changed).arg(compared)
+                                          .arg(QDir::temp().filePath(
+                                              QStringLiteral("zid-window-popup.png")))));
+}
+
+void TestWindow::pdfShowsInTheEngineViewer_data()
+{
+    QTest::addColumn<bool>("inPopup");
+    QTest::newRow("main window") << false;
+    QTest::newRow("pop-up window") << true;
+}
+
+void TestWindow::pdfShowsInTheEngineViewer()
+{
+    QFETCH(bool, inPopup);
+    ProgramRig p;
+    QVERIFY2(p.startOnHome(), qPrintable(p.error()));
+    portal::frmPortal* w = p.portal();
+    platform::Browser* browser = p.windows->browser();
+    QWidget* view = w->WebBrowser1;
+    if (inPopup) {
+        QVERIFY(p.load(QStringLiteral("/docline/home/links.cfm")));
+        auto* engine = static_cast<platform::WebEngineBrowser*>(browser);
+        enginetest::evaluate(engine->page(),
+                             QStringLiteral("document.getElementById('openLink').click()"));
+        portal::frmWB* popup = openPopup();
+        QVERIFY(popup);
+        browser = &popup->browser();
+        view = popup->browserWidget();
+    }
+    browser->navigate(QUrl::fromLocalFile(kArticle).toString());
+    // The viewer draws the page (white) with its text and its black rule, 480 of the page's
+    // 612 points wide: at the viewer's smallest fit still over 150 pixels.
+    Ink ink;
+    const bool shown = waitUntil([&] {
+        ink = inkOf(onScreen(view));
+        return ink.dark > 2000 && ink.light > 20000 && ink.longestRule > 150;
+    }, 30000, 500);
+    const QString shot = QDir::temp().filePath(
+        QStringLiteral("zid-window-pdf-%1.png").arg(inPopup ? "popup" : "main"));
+    desktop->screenshot(shot);
+    QVERIFY2(shown, qPrintable(QStringLiteral("dark %1, light %2, rule %3; screen: %4")
+                                   .arg(ink.dark).arg(ink.light).arg(ink.longestRule)
+                                   .arg(shot)));
 }
 
 int main(int argc, char** argv)
