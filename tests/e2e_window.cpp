@@ -1,10 +1,12 @@
 // The main window as a user meets it: the program shown on a virtual desktop with a real window
 // manager and the real browser engine, looked at once the engine has settled.
+#include "platform/qt/QtDialogs.h"
 #include "platform/qt/WebEngineBrowser.h"
 #include "portal/frmPortal.h"
 #include "portal/frmWB.h"
 #include "startup/frmPortalSetup.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,6 +90,8 @@ private slots:
     void popupLeavesTheMainPagePainted();
     void pdfShowsInTheEngineViewer_data();
     void pdfShowsInTheEngineViewer();
+    void boxTitlesFit_data();
+    void boxTitlesFit();
 };
 
 void TestWindow::initTestCase()
@@ -267,6 +271,69 @@ void TestWindow::pdfShowsInTheEngineViewer()
     QVERIFY2(shown, qPrintable(QStringLiteral("dark %1, light %2, rule %3; screen: %4")
                                    .arg(ink.dark).arg(ink.light).arg(ink.longestRule)
                                    .arg(shot)));
+}
+
+void TestWindow::boxTitlesFit_data()
+{
+    QTest::addColumn<bool>("input");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("routed-to library") << true << "Loansome Doc Transfer Library"
+                                       << "Enter the Routed-To LIBID: ";
+    QTest::newRow("password") << true << "DOCLINE Password (No Automatic Entry)"
+                              << "Enter DOCLINE Password: ";
+    QTest::newRow("day count") << false << "Number of Days Must Be a Valid Number."
+                               << "Must Be a Valid Number, or else leave blank.";
+    QTest::newRow("message shorter than its title") << false
+                                                    << "Number of Days Must Be a Valid Number."
+                                                    << "Blank?";
+}
+
+void TestWindow::boxTitlesFit()
+{
+    QFETCH(bool, input);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    // Measured on the box as the window manager has framed it, then the box is closed.
+    QRect frame;
+    int titleBar = 0;
+    const QString shot = QDir::temp().filePath(
+        QStringLiteral("zid-window-box-%1.png").arg(QTest::currentDataTag()).replace(u' ', u'-'));
+    QTimer poll;
+    QElapsedTimer framedFor;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible() || box->frameGeometry() == box->geometry()) {
+            framedFor.invalidate();
+            return;
+        }
+        if (!framedFor.isValid())
+            framedFor.start();
+        if (framedFor.elapsed() < 1000)  // the window manager's last move
+            return;
+        frame = box->frameGeometry();
+        titleBar = box->geometry().top() - frame.top();
+        desktop->screenshot(shot);
+        poll.stop();
+        box->close();
+    });
+    poll.start(50);
+    platform::QtDialogs dialogs;
+    if (input)
+        dialogs.inputBox(text, title, QString(), -1, -1, false);
+    else
+        dialogs.messageBox(text, platform::Dialogs::Icon::Critical,
+                           platform::Dialogs::Buttons::Ok, title);
+    QVERIFY2(titleBar > 0, "the box was never framed");
+    // The title in the window manager's font (openbox: sans, 8 points, bold), beside the bar's
+    // icon and its three buttons, each no wider than the bar is high.
+    QFont font(QStringLiteral("sans"));
+    font.setPointSizeF(8);
+    font.setBold(true);
+    const int needed = QFontMetrics(font).horizontalAdvance(title) + 4 * titleBar;
+    QVERIFY2(frame.width() >= needed, qPrintable(QStringLiteral("box %1 wide, title needs %2; "
+                                                               "screen: %3")
+                                                     .arg(frame.width()).arg(needed).arg(shot)));
 }
 
 int main(int argc, char** argv)
