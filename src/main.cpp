@@ -6,6 +6,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/SaveRecord.h"
 #include "startup/AppWindows.h"
+#include "startup/DesktopSession.h"
 #include "startup/Main.h"
 #include "core/modZIDadoza.h"
 
@@ -57,6 +58,12 @@ int main(int argc, char** argv)
     if (const auto status = answerCommandLine(argc, argv))
         return *status;
 
+    if (const QString missing =
+            startup::MissingDesktopSession(QProcessEnvironment::systemEnvironment());
+        !missing.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(missing));
+        return startup::kExitNoDesktop;
+    }
     // The browser engine refuses to start as root with its sandbox on; elsewhere it stays on.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -61,6 +61,8 @@ class TestPortalWindow : public QObject {
     Q_OBJECT
 private slots:
     void load();
+    void loadWithoutAddress();
+    void addressLineShowsWhereItIsCut();
     void loadWithPatronFile();
     void fillCaptions_data();
     void fillCaptions();
@@ -97,6 +99,49 @@ void TestPortalWindow::load()
         QVERIFY(!w.toolVisible(tool));
     QVERIFY(w.toolEnabled(Tool::SaveCancel));
     QVERIFY(!w.toolEnabled(Tool::SaveLocator));
+}
+
+void TestPortalWindow::loadWithoutAddress()
+{
+    Portal p(false, [](core::modZIDadoza& mod) { mod.gDoclineHTTP.clear(); });
+    // The program's own page says what to do; the message box keeps its logging-on text.
+    QCOMPARE(p.browser.navigated,
+             QStringList{QStringLiteral("qrc:/zid/portal/no-docline-address.html")});
+    QCOMPARE(p.window->tipsText(), QStringLiteral("Logging Onto DOCLINE...\r\nPlease Wait...."));
+    QFile page(QStringLiteral(":/zid/portal/no-docline-address.html"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    for (const char* says : {"No DOCLINE address is set", "Setup Screen", "start it again"})
+        QVERIFY2(text.contains(QLatin1String(says)), says);
+}
+
+void TestPortalWindow::addressLineShowsWhereItIsCut()
+{
+    Portal p(false, {});
+    portal::frmPortal& w = *p.window;
+    const QString longAddress = QStringLiteral(
+        "https://docline.nlm.nih.gov/docline/requests/borrow/uniquekey/frame.cfm?reqnum=12345678"
+        "&view=full&from=status&sort=date&order=descending&page=3");
+    w.setCurrentUrlText(longAddress);
+    QCOMPARE(w.currentUrlText(), longAddress);
+    const QString shown = w.lblCurrentURL->text();
+    QVERIFY2(shown.contains(QChar(0x2026)) && shown.startsWith(QLatin1String("https://"))
+                 && shown.endsWith(QLatin1String("page=3")),
+             qPrintable(shown));
+    QVERIFY(QFontMetrics(w.lblCurrentURL->font()).horizontalAdvance(shown)
+            <= w.lblCurrentURL->contentsRect().width());
+    QCOMPARE(w.lblCurrentURL->toolTip(), longAddress);
+
+    w.setCurrentUrlText(QStringLiteral("https://a.example/"));
+    QCOMPARE(w.lblCurrentURL->text(), QStringLiteral("https://a.example/"));
+    QCOMPARE(w.lblCurrentURL->toolTip(), QStringLiteral("https://a.example/"));
+
+    // A wider window shows more of the address.
+    w.setCurrentUrlText(longAddress);
+    w.show();
+    w.resize(w.width() * 2, w.height());
+    QVERIFY2(w.lblCurrentURL->text().size() > shown.size(), qPrintable(w.lblCurrentURL->text()));
+    QVERIFY(w.lblCurrentURL->text().contains(QChar(0x2026)));
 }
 
 void TestPortalWindow::loadWithPatronFile()

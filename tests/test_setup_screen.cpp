@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <memory>
 
 using startup::frmPortalSetup;
@@ -592,13 +594,33 @@ private slots:
         QCOMPARE(mod->gPassword, QString());
     }
 
+    void unwritableStoreReportsAndKeepsTheFocus_data()
+    {
+        QTest::addColumn<int>("blocking");
+        QTest::newRow("configuration folder is a file") << 0;
+        QTest::newRow("settings file is a folder") << 1;
+        QTest::newRow("settings file is read-only") << 2;  // its reason names the file
+    }
+
     void unwritableStoreReportsAndKeepsTheFocus()
     {
+        QFETCH(int, blocking);
+        const bool fileIsFolder = blocking == 1;
+        if (blocking == 2 && ::geteuid() == 0)
+            QSKIP("the superuser writes a read-only file");
         store("UserID", "abc12");
         QVERIFY(open());
-        // The configuration folder becomes a file: the settings file cannot be written.
-        QVERIFY(QDir(rig->configFolder()).removeRecursively());
-        PlatformRig::writeBytes(rig->configFolder(), "not a folder");
+        // The settings file cannot be written.
+        const QString blocked = blocking == 0 ? rig->configFolder() : iniPath();
+        if (blocking == 2) {
+            QVERIFY(QFile::setPermissions(blocked, QFileDevice::ReadOwner));
+        } else if (fileIsFolder) {
+            QVERIFY(QFile::remove(blocked));
+            QVERIFY(QDir().mkpath(blocked));
+        } else {
+            QVERIFY(QDir(blocked).removeRecursively());
+            PlatformRig::writeBytes(blocked, "not a folder");
+        }
         QLineEdit* box = screen->txtSetup[0];
         retype(box, QStringLiteral("new01"));
         QTest::keyClick(box, Qt::Key_Tab);
@@ -607,14 +629,21 @@ private slots:
         const ScriptedDialogs::Box shown = rig->dialogs.boxes.at(0);
         QCOMPARE(shown.title, QStringLiteral("Check Data Entry"));
         QCOMPARE(shown.icon, platform::Dialogs::Icon::Critical);
-        QVERIFY(!shown.text.isEmpty());
+        // What could not be written is named, once.
+        QVERIFY2(shown.text.count(blocked) == 1, qPrintable(shown.text));
         QCOMPARE(focused(), box);
         QCOMPARE(mod->gUserID, QString());
         QCOMPARE(textColour(box), kBlack);
 
         // The remembered value did not change, so leaving again repeats the save.
-        QVERIFY(QFile::remove(rig->configFolder()));
-        QVERIFY(QDir().mkpath(rig->configFolder()));
+        if (blocking == 2) {
+            QVERIFY(QFile::setPermissions(blocked, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        } else if (fileIsFolder) {
+            QVERIFY(QDir(blocked).removeRecursively());
+        } else {
+            QVERIFY(QFile::remove(blocked));
+            QVERIFY(QDir().mkpath(blocked));
+        }
         QTest::keyClick(box, Qt::Key_Tab);
         QCOMPARE(rig->dialogs.boxes.size(), 1);
         QCOMPARE(stored("UserID"), QStringLiteral("new01"));
@@ -633,7 +662,7 @@ private slots:
 
         QCOMPARE(rig->dialogs.boxes.size(), 1);
         const QString text = rig->dialogs.boxes.at(0).text;
-        QVERIFY2(text.contains(QStringLiteral("damaged")) && text.contains(key)
+        QVERIFY2(text.contains(QStringLiteral("damaged")) && text.count(key) == 1
                      && text.contains(QStringLiteral("Delete it")),
                  qPrintable(text));
         QCOMPARE(focused(), box);

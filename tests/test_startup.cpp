@@ -1,5 +1,6 @@
 // Start-up: the data root, the exchange folders, the page-address list, the browser version
 // flags and Main's order of steps, over real files in temporary folders.
+#include "startup/DesktopSession.h"
 #include "startup/Main.h"
 #include "startup/frmSplash.h"
 #include "support/PlatformRig.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QProcess>
 #include <QtTest>
 
 using platform::FileError;
@@ -136,6 +138,9 @@ private slots:
     void versionFlags();
     void registryStringLimits();
 
+    void desktopSessionNeeded_data();
+    void desktopSessionNeeded();
+    void withoutDesktopTheProgramSaysSoAndEnds();
     void splashShowsVersion();
     void mainOpensPortalWhenComplete();
     void mainOpensFirstTimeSetup();
@@ -395,6 +400,56 @@ void TestStartup::registryStringLimits()
     QCOMPARE(mod.ReadRegistryString(Root::LocalMachine, "Software\\Maker", "Empty"), QString());
     QCOMPARE(mod.ReadRegistryString(Root::LocalMachine, "Software\\Other", "Version"),
              QStringLiteral("Error opening key."));
+}
+
+void TestStartup::desktopSessionNeeded_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("nothing") << "" << "" << "" << true;
+    QTest::newRow("X11") << ":0" << "" << "" << false;
+    QTest::newRow("Wayland") << "" << "wayland-0" << "" << false;
+    QTest::newRow("platform chosen") << "" << "" << "offscreen" << false;
+}
+
+void TestStartup::desktopSessionNeeded()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, wayland);
+    QFETCH(QString, platform);
+    QFETCH(bool, missing);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("HOME"), QStringLiteral("/root"));
+    const std::pair<const char*, QString> vars[] = {
+        {"DISPLAY", display}, {"WAYLAND_DISPLAY", wayland}, {"QT_QPA_PLATFORM", platform}};
+    for (const auto& [name, value] : vars)
+        if (!value.isEmpty())
+            env.insert(QLatin1String(name), value);
+    QCOMPARE(startup::MissingDesktopSession(env).isEmpty(), !missing);
+}
+
+void TestStartup::withoutDesktopTheProgramSaysSoAndEnds()
+{
+    const QString program =
+        QFileInfo(QStringLiteral(ZID_STANDIN_BIN)).dir().filePath(QStringLiteral("ZIDadoza"));
+    if (!QFileInfo::exists(program))
+        QSKIP("the program is not built");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, {});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 3);
+    QCOMPARE(QString::fromLocal8Bit(p.readAllStandardError()),
+             QStringLiteral("error: ZIDadoza needs a desktop session (neither DISPLAY nor "
+                            "WAYLAND_DISPLAY is set); start it from a terminal of your "
+                            "desktop.\n"));
+    QCOMPARE(p.readAllStandardOutput(), QByteArray());
 }
 
 void TestStartup::splashShowsVersion()

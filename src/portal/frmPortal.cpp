@@ -8,6 +8,7 @@
 #include "portal/PageTools.h"
 #include "core/modZIDadoza.h"
 #include "platform/qt/DesignFont.h"
+#include "platform/qt/ElidedLabel.h"
 #include "platform/qt/Resizer.h"
 #include "platform/qt/WrapButton.h"
 
@@ -26,6 +27,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
+
+static void initPortalResources()
+{
+    // The program's own pages live in a static library: make sure its resources are registered.
+    Q_INIT_RESOURCE(portal);
+}
 
 namespace portal {
 
@@ -90,6 +97,7 @@ frmPortal::frmPortal(core::modZIDadoza& mod, platform::Browser& browser,
               capture::SaveRequestPage(m_captureEnv, doc, kind, m_recognition.view());
           })
 {
+    initPortalResources();
     buildControls();
     m_patrons = std::make_unique<PatronList>(*List1, fs, mod.programFile(kPatronListFile), *this);
 
@@ -131,8 +139,7 @@ void frmPortal::buildControls()
     cmdRP = commandButton(QStringLiteral("Def RtPref: OHUZIM"), QString(), this);
     cmdNNADate = commandButton(QStringLiteral("&Default NNADate"), QString(), this);
     cmdSetup = commandButton(QStringLiteral("Setup Screen"), QString(), this);
-    lblCurrentURL = new QLabel(QStringLiteral("Current Page / Frame"), this);
-    lblCurrentURL->setTextFormat(Qt::PlainText);
+    lblCurrentURL = new platform::ElidedLabel(QStringLiteral("Current Page / Frame"), this);
     lblCurrentURL->setBackgroundRole(QPalette::Base);
     lblCurrentURL->setForegroundRole(QPalette::Text);
     lblCurrentURL->setAutoFillBackground(true);
@@ -265,9 +272,9 @@ void frmPortal::setTipsColor(const QColor& color)
     lblTips->setPalette(palette);
 }
 
-QString frmPortal::currentUrlText() const { return lblCurrentURL->text(); }
+QString frmPortal::currentUrlText() const { return lblCurrentURL->fullText(); }
 
-void frmPortal::setCurrentUrlText(const QString& text) { lblCurrentURL->setText(text); }
+void frmPortal::setCurrentUrlText(const QString& text) { lblCurrentURL->setFullText(text); }
 
 QWidget* frmPortal::toolWidget(core::Tool tool) const
 {
@@ -302,14 +309,17 @@ void frmPortal::Form_Load()
 {
     HidePageTools();
     setTipsText(QStringLiteral("Logging Onto DOCLINE...\r\nPlease Wait...."));
-    lblCurrentURL->clear();
+    setCurrentUrlText(QString());
     setWindowState(windowState() | Qt::WindowMaximized);
+    m_shownState = windowState();
     SSCommandHelp->setEnabled(true);
     m_mod.ComputeNNADate();
     setFillCaptions(false);
     platform::step([&] { m_patrons->LoadPatronList(); });
-    if (!m_mod.gDoclineHTTP.isEmpty())
-        platform::step([&] { m_browser.navigate(m_mod.gDoclineHTTP); });
+    // Without an address the browser says so, and how to set one, instead of staying blank.
+    const QString start = m_mod.gDoclineHTTP.isEmpty() ? QLatin1String(kNoAddressPage)
+                                                       : m_mod.gDoclineHTTP;
+    platform::step([&] { m_browser.navigate(start); });
 }
 
 void frmPortal::setFillCaptions(bool activation)
@@ -331,21 +341,41 @@ void frmPortal::Form_Activate() { setFillCaptions(true); }
 
 bool frmPortal::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    switch (event->type()) {
+    case QEvent::WindowActivate:
         Form_Activate();
-    // The browser engine re-creates the window's native surface when its view begins to draw,
-    // and the new surface starts in the normal state: the window's state is handed on to it.
-    if (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show)
+        break;
+    // The browser engine re-creates the window's native surface when its view begins to draw; the
+    // new surface starts in the normal state and tells the window so. The state the window had
+    // before is handed on to it, once the surface has taken its place.
+    case QEvent::WinIdChange:
+        m_surfaceRenewed = true;
         QTimer::singleShot(0, this, &frmPortal::handOnWindowState);
+        break;
+    case QEvent::Show:
+        QTimer::singleShot(0, this, &frmPortal::handOnWindowState);
+        break;
+    case QEvent::WindowStateChange:
+        if (m_surfaceRenewed)
+            QTimer::singleShot(0, this, &frmPortal::handOnWindowState);
+        else
+            m_shownState = windowState();  // the program's or the user's own choice
+        break;
+    default:
+        break;
+    }
     return QWidget::event(event);
 }
 
 void frmPortal::handOnWindowState()
 {
+    const Qt::WindowStates wanted = m_shownState & Qt::WindowMaximized;
+    if ((windowState() & Qt::WindowMaximized) != wanted)
+        setWindowState((windowState() & ~Qt::WindowMaximized) | wanted);
     QWindow* native = windowHandle();
-    const Qt::WindowStates wanted = windowState() & Qt::WindowMaximized;
     if (native && (native->windowStates() & Qt::WindowMaximized) != wanted)
         native->setWindowStates((native->windowStates() & ~Qt::WindowMaximized) | wanted);
+    m_surfaceRenewed = false;
 }
 
 void frmPortal::closeEvent(QCloseEvent* event)

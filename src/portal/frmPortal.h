@@ -7,6 +7,7 @@
 #include "portal/PatronList.h"
 #include "core/PortalUi.h"
 #include "portal/frmWB.h"
+#include "platform/qt/ElidedLabel.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -38,6 +39,8 @@ enum class FillResult;
 
 inline constexpr const char* kPortalCaption = "SV Portal For DOCLINE (DE4Doz)";
 inline constexpr const char* kPatronListFile = "SVPPats.txt";
+// What the browser shows when no DOCLINE address is set.
+inline constexpr const char* kNoAddressPage = "qrc:/zid/portal/no-docline-address.html";
 
 // A label that reports a click.
 class ClickableLabel : public QLabel {
@@ -120,7 +123,7 @@ public:
     QPushButton* cmdSetup = nullptr;
     QListWidget* List1 = nullptr;
     ClickableLabel* lblTips = nullptr;
-    QLabel* lblCurrentURL = nullptr;
+    platform::ElidedLabel* lblCurrentURL = nullptr;
     QMenu* mnuEdit = nullptr;
     QAction* mnuEditCopy = nullptr;
     QAction* mnuEditPaste = nullptr;
@@ -141,7 +144,8 @@ protected:
 private:
     void buildControls();
     void setFillCaptions(bool activation);
-    // Gives the native window the maximised state the window has.
+    // Gives the window and its native surface the maximised state it had before the surface
+    // was renewed.
     void handOnWindowState();
     QWidget* toolWidget(core::Tool tool) const;
     bool patronListActive() const;
@@ -160,6 +164,8 @@ private:
 
     QString m_tipsText;
     bool m_closing = false;
+    Qt::WindowStates m_shownState;  // as the program or the user last set it
+    bool m_surfaceRenewed = false;  // the native surface changed since the state was handed on
     QString m_sSelectedPatron;
     std::unique_ptr<PatronList> m_patrons;
     EditMenu m_edit;

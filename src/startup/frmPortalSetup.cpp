@@ -76,11 +76,13 @@ constexpr int kFieldHeight = 285;
 
 constexpr const char* kPatronNumberKey = "SendPatronNumberOnly";
 
-// What failed and on which file, so the user knows where to look.
+// What failed and on which file, so the user knows where to look; a reason that names the file
+// already is enough.
 QString failureText(const platform::FileError& e)
 {
-    return e.path().isEmpty() ? e.reason()
-                              : e.reason() + QStringLiteral("\r\n\r\n") + e.path();
+    return e.path().isEmpty() || e.reason().contains(e.path())
+               ? e.reason()
+               : e.reason() + QStringLiteral("\r\n\r\n") + e.path();
 }
 
 bool isWindowChange(Qt::FocusReason reason)

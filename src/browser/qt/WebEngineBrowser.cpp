@@ -17,6 +17,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 static void initBrowserResources()
@@ -121,6 +122,9 @@ WebEngineBrowser::WebEngineBrowser(QWebEngineProfile* profile, QObject* parent)
     m_commandsScript = readResource(QStringLiteral(":/zid/browser/commands.js"));
 
     m_page = new WebEnginePage(m_profile, this);
+    // PDFs (full-text articles) show in the engine's own viewer, which runs as a plugin.
+    m_page->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    m_page->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
     installCompleteScript();
 
     m_view = new QWebEngineView();

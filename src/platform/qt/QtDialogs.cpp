@@ -1,4 +1,5 @@
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/BoxTitleFit.h"
 #include "platform/qt/Resizer.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ Dialogs::Result QtDialogs::messageBox(const QString& text, Icon icon, Buttons bu
 {
     QMessageBox box(qtIcon(icon), title, displayText(text), qtButtons(buttons),
                     QApplication::activeWindow());
+    FitBoxToTitle(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return Result::Yes;
     case QMessageBox::No: return Result::No;
@@ -66,6 +68,7 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title,
     box.setLabelText(displayText(prompt));
     box.setTextValue(defaultText);
     box.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    FitBoxToTitle(box);
     if (leftTwips >= 0 && topTwips >= 0)
         box.move(leftTwips / kTwipsPerPixel, topTwips / kTwipsPerPixel);
     if (box.exec() != QDialog::Accepted)
