@@ -1,7 +1,7 @@
 // The main window as a user meets it: the program shown on a virtual desktop with a real window
 // manager and the real browser engine, looked at once the engine has settled.
 #include "platform/qt/QtDialogs.h"
-#include "platform/qt/WebEngineBrowser.h"
+#include "browser/qt/WebEngineBrowser.h"
 #include "portal/frmPortal.h"
 #include "portal/frmWB.h"
 #include "startup/frmPortalSetup.h"
