@@ -1,6 +1,7 @@
 #include "capture/SaveRequestPage.h"
 
 #include "capture/CaptureCore.h"
+#include "capture/ExchangeFiles.h"
 #include "platform/Steps.h"
 #include "platform/Text.h"
 #include "core/PortalUi.h"
@@ -57,6 +58,17 @@ void ReportNotDocline(core::PortalUi& ui, const QString& address)
                    + QStringLiteral(", Not From DOCLINE."));
 }
 
+void reportNothingSaved(CaptureEnv& env, WalkReports& reports, SaveKind kind)
+{
+    QString text = QStringLiteral("Nothing Saved: No Request Data Could Be Read on This Page.");
+    if (kind == skFullRequest) {
+        env.ui.setToolVisible(core::Tool::SaveLocator, true);
+        env.ui.setToolEnabled(core::Tool::SaveLocator, true);
+        text += QStringLiteral("  Click on the 'Save Locator' Button below to force a Save.");
+    }
+    reports.failure(text);
+}
+
 void SaveRequestPage(CaptureEnv& env, const std::shared_ptr<dom::Document>& document, int kind,
                      const RecognitionView& recognition)
 {
@@ -68,6 +80,12 @@ void SaveRequestPage(CaptureEnv& env, const std::shared_ptr<dom::Document>& docu
     }
     if (!document || !document->isHtml())
         return;
+    // A page the browser could not read or model (nested too deep, gone before it was read).
+    if (!document->wasRead()) {
+        WalkReports reports(env.ui);
+        reportNothingSaved(env, reports, static_cast<SaveKind>(kind));
+        return;
+    }
     const dom::Document& top = *document;
     switch (kind) {
     case skFullRequest:
