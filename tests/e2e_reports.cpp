@@ -93,7 +93,8 @@ void TestReports::popupClosingItselfWhileTheLibidBoxWaits()
     QPointer<portal::frmWB> popup;
     QVERIFY(waitUntil([&] { return (popup = visiblePopup()) && popup->isActiveWindow(); },
                       30000));
-    auto* popupPage = static_cast<platform::WebEngineBrowser&>(popup->browser()).page();
+    QPointer<QWebEnginePage> popupPage =
+        static_cast<platform::WebEngineBrowser&>(popup->browser()).page();
     QVERIFY(waitUntil([&] { return !popupPage->isLoading(); }, 30000));
     QVERIFY(loadAddress(p, p.url(QStringLiteral("/docline/ld/transfer/routing_info.cfm?reqnum=4711"))));
     popup->activateWindow();
@@ -118,7 +119,8 @@ void TestReports::popupClosingItselfWhileTheLibidBoxWaits()
             popupPage->runJavaScript(QStringLiteral("location.href = 'about:blank'"));
             return;
         }
-        if (popupPage->url() != QUrl(QStringLiteral("about:blank")) || popupPage->isLoading())
+        if (popupPage
+            && (popupPage->url() != QUrl(QStringLiteral("about:blank")) || popupPage->isLoading()))
             return;
         answer.stop();
         // Some more turns of the box's loop, in which a closing pop-up would have gone.
