@@ -137,7 +137,8 @@ bool refusedNotDocline(CaptureEnv& env, platform::Browser& browser)
 {
     std::shared_ptr<dom::Document> top;
     platform::step([&] { top = browser.document(); });
-    if (!top || IsDoclineDocument(*top, env.mod))
+    // The blank page holds nothing to copy, and names no site.
+    if (!top || top->url() == QLatin1String("about:blank") || IsDoclineDocument(*top, env.mod))
         return false;
     ReportNotDocline(env.ui, top->url());
     return true;
