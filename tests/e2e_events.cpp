@@ -18,7 +18,6 @@ using Box = ScriptedDialogs::Box;
 namespace {
 
 const QString kLibidPrompt = QStringLiteral("Enter the Routed-To LIBID: ");
-const QString kReceiptText = QStringLiteral("Request Info Will Be Saved in Folder ZUVudo.");
 const QString kReceiptRecordStart = QStringLiteral("\r\n*42345678* LEND Journal Article Receipt");
 
 QString readLatin1(const QString& path)
@@ -110,7 +109,8 @@ void TestEvents::logOnPageThatMovesOnDuringThePasswordPromptGetsNoPassword()
     QCOMPARE(dialogs.boxes.size(), 1);
     QCOMPARE(dialogs.boxes[0].title, QStringLiteral("DOCLINE Password (No Automatic Entry)"));
     QVERIFY(p.standinLogins().isEmpty());
-    QVERIFY(!p.portal()->recognition().state().m_bLoginDone);
+    // The log-on counts as done all the same: the log-on page is filled at most once.
+    QVERIFY(p.portal()->recognition().state().m_bLoginDone);
     QCOMPARE(p.windows->browser()->document()->url(), links);
 }
 
@@ -139,9 +139,10 @@ void TestEvents::pageRaisingItsOwnLoadEventCapturesNothing()
 void TestEvents::anotherSitesPageAtDoclineAddressCapturesNothing_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("tips");  // the guidance still follows the address
+    QTest::addColumn<QString>("tips");  // "{site}": the second origin
     QTest::newRow("request receipt")
-        << "/docline/requests/receipt/receiptFrame.cfm?Program=Doc" << kReceiptText;
+        << "/docline/requests/receipt/receiptFrame.cfm?Program=Doc"
+        << "Nothing Saved: This Page Comes From {site}, Not From DOCLINE.";
     QTest::newRow("brief receipt with routed patrons")
         << "/docline/requests/borrow/createJournalTransaction.cfm" << QString();
 }
@@ -170,7 +171,10 @@ void TestEvents::anotherSitesPageAtDoclineAddressCapturesNothing()
     QCOMPARE(p.portal()->List1->count(), listBefore);
     QVERIFY(p.rig.dialogs.boxes.isEmpty());
     if (!tips.isEmpty())
-        QCOMPARE(p.portal()->tipsText(), tips);
+        QCOMPARE(p.portal()->tipsText(),
+                 QString(tips).replace(QLatin1String("{site}"),
+                                       QStringLiteral("http://127.0.0.2:")
+                                           + QString::number(p.standin.otherOrigin().port())));
 }
 
 ZID_ENGINE_TEST_MAIN(TestEvents)

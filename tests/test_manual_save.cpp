@@ -20,6 +20,8 @@ private slots:
     void saveCancelHead();
     void saveCancelFixturePage();
     void saveCancelOutsideCodePage();
+    void pageOfAnotherSiteRefused_data();
+    void pageOfAnotherSiteRefused();
     void briefRequestPage_data();
     void briefRequestPage();
     void briefPageAppendedWithoutNumber();
@@ -119,10 +121,46 @@ void TestManualSave::saveCancelFixturePage()
     FixtureBrowser browser(&site, &clipboard);
     browser.navigate(QStringLiteral("/docline/requests/status/statuscancel.cfm?Updated=1"));
     CaptureRig rig;
+    rig.mod.gDoclineHTTP = QStringLiteral("http://standin.test/docline/index.cfm");
     SaveCancelClicked(rig.env, browser, clipboard);
     QCOMPARE(rig.borrowFile(QStringLiteral("Cancel.txt")),
              browser.pageText().toLatin1() + "\r\n");
     QVERIFY(browser.pageText().startsWith(QLatin1String("DOCLINE Requests Updated")));
+    QVERIFY(!browser.isSelected());
+}
+
+void TestManualSave::pageOfAnotherSiteRefused_data()
+{
+    QTest::addColumn<bool>("cancel");  // else Save Locator+
+    QTest::addColumn<QString>("path");
+    QTest::newRow("Save Cancel") << true << "/docline/requests/status/statuscancel.cfm?Updated=1";
+    QTest::newRow("Save Locator+ on a full display")
+        << false << "/docline/requests/status/status.cfm?Type=display";
+}
+
+void TestManualSave::pageOfAnotherSiteRefused()
+{
+    QFETCH(bool, cancel);
+    QFETCH(QString, path);
+    // DOCLINE's pages, served from a site that the settings do not name as DOCLINE's.
+    const html::FixtureSite site(QStringLiteral(ZID_STANDIN_PAGES),
+                                 QStringLiteral(ZID_SOURCE_DIR "/standin/routes.txt"),
+                                 QStringLiteral("https://elsewhere.test:8443"));
+    MemoryClipboard clipboard;
+    FixtureBrowser browser(&site, &clipboard);
+    browser.navigate(path);
+    CaptureRig rig;
+    rig.mod.gDoclineHTTP = QStringLiteral("https://elsewhere.test/docline/index.cfm");
+    rig.ui.tips = QStringLiteral("guidance");
+    if (cancel)
+        SaveCancelClicked(rig.env, browser, clipboard);
+    else
+        SaveLocatorClicked(rig.env, browser, clipboard);
+    QCOMPARE(rig.exchangeFiles(), QStringList());
+    QCOMPARE(rig.routedTexts, QStringList());
+    QCOMPARE(rig.ui.tips, QStringLiteral("Nothing Saved: This Page Comes From "
+                                         "https://elsewhere.test:8443, Not From DOCLINE."));
+    QCOMPARE(rig.ui.color, QColor(255, 0, 0));
     QVERIFY(!browser.isSelected());
 }
 

@@ -2,7 +2,10 @@
 // closing on the blank page and the addresses it reports to the main window.
 #include "test_portal_doubles.h"
 
+#include <QDialog>
+#include <QEventLoop>
 #include <QScreen>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -45,6 +48,7 @@ private slots:
     void fullTextArchiveSpreadsOverTheScreen();
     void closesOnBlankPage_data();
     void closesOnBlankPage();
+    void closesOnBlankPageOnceTheWaitingBoxHasGone();
     void nonHtmlDocumentChangesNothing();
     void noBrowserNoWindow();
 };
@@ -160,6 +164,28 @@ void TestPopup::closesOnBlankPage()
     QCOMPARE(a.p.window->currentUrlText(), closes ? QStringLiteral("before") : url);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(a.window.isNull(), closes);
+}
+
+void TestPopup::closesOnBlankPageOnceTheWaitingBoxHasGone()
+{
+    // A modal box waits (a print dialog of this pop-up's page, a box of the main window): the
+    // pop-up reaching the blank page stays until the box has gone, then closes.
+    Popup a;
+    auto* box = new QDialog;
+    box->setModal(true);
+    box->show();
+    QCOMPARE(QApplication::activeModalWidget(), box);
+    a.browser->complete(emptyPage(QStringLiteral("about:blank")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(a.window);
+    QVERIFY(a.window->isVisible());
+
+    delete box;
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(a.window.isNull());
 }
 
 void TestPopup::nonHtmlDocumentChangesNothing()

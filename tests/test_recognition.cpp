@@ -83,6 +83,10 @@ private slots:
     void logOnPageThatMovesOnDuringThePromptGetsNoPassword();
     void doclineDocument_data();
     void doclineDocument();
+    void captureOfAnotherSitesPageRefused_data();
+    void captureOfAnotherSitesPageRefused();
+    void otherSitesFrameCapturesNothing_data();
+    void otherSitesFrameCapturesNothing();
     void standinPages_data();
     void standinPages();
     void logOnOnStandinPage();
@@ -613,7 +617,13 @@ void TestRecognition::logOnPageThatMovesOnDuringThePromptGetsNoPassword()
     QCOMPARE(fieldValue(elsewhere, "mypassword"), QString());
     QVERIFY(!submitted(page));
     QVERIFY(!submitted(elsewhere));
-    QVERIFY(!p.state().m_bLoginDone);
+    // The log-on counts as done all the same: the log-on page shown again is not filled.
+    QVERIFY(p.state().m_bLoginDone);
+    auto again = loginPage(p.mod.gUrlLogin);
+    p.browser.complete(again);
+    QCOMPARE(p.rig.dialogs.boxes.size(), 1);
+    QCOMPARE(fieldValue(again, "userid"), QString());
+    QVERIFY(!submitted(again));
 }
 
 void TestRecognition::doclineDocument_data()
@@ -643,6 +653,79 @@ void TestRecognition::doclineDocument()
     p.mod.gUrlLogin = QStringLiteral("https://login.example.org/docline/index.cfm");
     p.mod.gDoclineHTTP = QStringLiteral("http://127.0.0.1:8471/docline/index.cfm");
     QCOMPARE(portal::IsDoclineDocument(*emptyPage(url), p.mod), docline);
+}
+
+void TestRecognition::captureOfAnotherSitesPageRefused_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("after");  // what the rule appends after the capture
+    QTest::newRow("request receipt")
+        << "https://docline.example.org/docline/requests/receipt/receipt.cfm?Program=Doc"
+        << "https://docline.example.org:443" << "";
+    QTest::newRow("status page on another port")
+        << "https://docline.nlm.nih.gov:8443/docline/requests/status/status.cfm?x=1"
+        << "https://docline.nlm.nih.gov:8443" << kPrintHint;
+    QTest::newRow("transfer") << "http://127.0.0.2:8080/ld/transfer/create_docline_request.cfm"
+                              << "http://127.0.0.2:8080" << "";
+}
+
+void TestRecognition::captureOfAnotherSitesPageRefused()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, site);
+    QFETCH(QString, after);
+    Portal p;
+    p.state().m_bLoginDone = true;
+    p.window->setTipsColor(kStartColor);
+    p.browser.complete(emptyPage(url));
+    // Nothing captured; one red line says so in place of the rule's guidance.
+    QVERIFY(p.captures.isEmpty());
+    QCOMPARE(p.window->tipsText(),
+             QStringLiteral("Nothing Saved: This Page Comes From ") + site
+                 + QStringLiteral(", Not From DOCLINE.") + after);
+    QCOMPARE(p.window->tipsColor(), QColor(255, 0, 0));
+}
+
+void TestRecognition::otherSitesFrameCapturesNothing_data()
+{
+    QTest::addColumn<QString>("frameUrl");
+    QTest::addColumn<int>("capture");
+    QTest::addColumn<QString>("tips");
+    QTest::newRow("another site's frame at a receipt address")
+        << "https://ads.example.net/x/receipt.cfm?Program=Doc" << 0 << "start";
+    QTest::newRow("at a status receipt address")
+        << "https://ads.example.net/status.cfm?Type=receipt&Program=LD" << 0 << "start";
+    QTest::newRow("at a transfer address")
+        << "http://127.0.0.2:80/transfer/create_docline_request.cfm" << 0 << "start";
+    QTest::newRow("DOCLINE's own frame at a receipt address")
+        << kBase + "requests/receipt/receipt.cfm?Program=Doc" << int(core::skRequestReceipt)
+        << "Request Info Will Be Saved in Folder ZUVudo.";
+    // Rules that capture nothing still act for another site's frames (Locator+).
+    QTest::newRow("another site's Locator+ frame")
+        << "http://127.0.0.2/docline/locator/docline_function.html" << 0
+        << "To save this item automatically in ZIDadoza, first find the Monograph/Item you want.  "
+           "Then click down to the Details Display, and select and copy the NLM UI.  Click back "
+           "to Unique Key below, and Paste (or use the 'Save Locator+' button at the end of the "
+           "transaction).";
+}
+
+void TestRecognition::otherSitesFrameCapturesNothing()
+{
+    QFETCH(QString, frameUrl);
+    QFETCH(int, capture);
+    QFETCH(QString, tips);
+    Portal p;
+    p.state().m_bLoginDone = true;
+    p.window->setTipsText(kStart);
+    p.browser.doc = emptyPage(kBase + QStringLiteral("home/links.cfm"));
+    p.browser.completeFrame(frameUrl);
+    p.browser.completeFrame(frameUrl);
+    QCOMPARE(p.captures.size(), capture ? 2 : 0);
+    for (const Captured& c : p.captures)
+        QCOMPARE(c.kind, capture);
+    QCOMPARE(p.window->tipsText(), tips);
+    QCOMPARE(p.window->currentUrlText(), frameUrl);
 }
 
 namespace {

@@ -28,6 +28,8 @@ private slots:
     void otherUnreadableFramePassedOver();
     void workingPageWithoutTables_data();
     void workingPageWithoutTables();
+    void pageThatCouldNotBeRead_data();
+    void pageThatCouldNotBeRead();
     void textOutsideCodePageCleaned();
     void failedWriteReportedInRed();
     void failedSaveStaysInViewAfterLaterSaves();
@@ -318,21 +320,35 @@ void TestRequestCaptures::workingPageWithoutTables_data()
 {
     QTest::addColumn<QString>("url");  // "": an error page in the main frame's sub-frame
     QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("tips");  // "" keeps the text; "red…": a red line
     QTest::addColumn<bool>("offersSaveLocator");
-    QTest::newRow("full display, error page") << "" << 1 << true;
+    const QString unread = QStringLiteral("red Nothing Saved: No Request Data Could Be Read on "
+                                          "This Page.");
+    // A readable page without tables: the report of a save that names no number and no path.
+    QTest::newRow("full display, error page")
+        << "" << 1 << "Full Request Info for Requests Beginning with Number:   Saved to:  "
+        << false;
+    QTest::newRow("request receipt, error page")
+        << "" << 4 << "Request Info for Requests Beginning with #   Saved to:  " << false;
+    // A working page that cannot be read: nothing saved, in red; a full display offers the
+    // button that saves its text.
     QTest::newRow("full display whose sub-frame is another site's")
-        << "/docline/requests/status/statusFrame.cfm?DOCID=32345691" << 1 << true;
-    QTest::newRow("request receipt, error page") << "" << 4 << false;
+        << "/docline/requests/status/statusFrame.cfm?DOCID=32345691" << 1
+        << unread + "  Click on the 'Save Locator' Button below to force a Save." << true;
+    QTest::newRow("request receipt whose sub-frame is another site's")
+        << "/docline/requests/status/statusFrame.cfm?DOCID=32345691" << 4 << unread << false;
 }
 
 void TestRequestCaptures::workingPageWithoutTables()
 {
     QFETCH(QString, url);
     QFETCH(int, kind);
+    QFETCH(QString, tips);
     QFETCH(bool, offersSaveLocator);
     CaptureRig rig;
     rig.ui.visible[core::Tool::SaveLocator] = false;
     rig.ui.enabled[core::Tool::SaveLocator] = false;
+    rig.ui.color = QColor(0, 0, 255);
     std::shared_ptr<dom::Document> top;
     if (url.isEmpty()) {
         pages::Page p = pages::page();
@@ -342,16 +358,41 @@ void TestRequestCaptures::workingPageWithoutTables()
         top = m_site.load(url);
     }
     rig.save(top, kind, {true, QString()});
-    // Nothing was saved, and the report says so instead of naming an empty number and path.
     QCOMPARE(rig.exchangeFiles(), QStringList());
-    QCOMPARE(rig.ui.color, QColor(255, 0, 0));
-    QString tips = QStringLiteral("Nothing Saved: No Request Data Could Be Read on This Page.");
-    if (offersSaveLocator)
-        tips += QStringLiteral("  Click on the 'Save Locator' Button below to force a Save.");
-    QCOMPARE(rig.ui.tips, tips);
+    const bool red = tips.startsWith(QLatin1String("red "));
+    QCOMPARE(rig.ui.color, red ? QColor(255, 0, 0) : QColor(0, 0, 255));
+    QCOMPARE(rig.ui.tips, red ? tips.mid(4) : tips);
     QCOMPARE(rig.ui.toolVisible(core::Tool::SaveLocator), offersSaveLocator);
     QCOMPARE(rig.ui.toolEnabled(core::Tool::SaveLocator), offersSaveLocator);
     QCOMPARE(rig.platform.dialogs.boxes.size(), 0);
+}
+
+void TestRequestCaptures::pageThatCouldNotBeRead_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("tips");
+    QTest::newRow("full display")
+        << 1 << "Nothing Saved: No Request Data Could Be Read on This Page.  Click on the "
+                "'Save Locator' Button below to force a Save.";
+    QTest::newRow("request receipt")
+        << 4 << "Nothing Saved: No Request Data Could Be Read on This Page.";
+    QTest::newRow("brief receipt")
+        << 3 << "Nothing Saved: No Request Data Could Be Read on This Page.";
+    QTest::newRow("cancel") << 8 << "Nothing Saved: No Request Data Could Be Read on This Page.";
+}
+
+void TestRequestCaptures::pageThatCouldNotBeRead()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, tips);
+    CaptureRig rig;
+    rig.ui.tips = QStringLiteral("guidance");
+    auto top = dom::Document::create(QStringLiteral("https://docline.nlm.nih.gov/docline/x.cfm"));
+    top->markUnread();
+    rig.save(top, kind, {true, QString()});
+    QCOMPARE(rig.exchangeFiles(), QStringList());
+    QCOMPARE(rig.ui.tips, tips);
+    QCOMPARE(rig.ui.color, QColor(255, 0, 0));
 }
 
 void TestRequestCaptures::textOutsideCodePageCleaned()

@@ -1,6 +1,7 @@
 // The record of saves: where it lies, its lines for saves, failed saves, refusals and failures
 // passed over, and its bounded size.
 #include "capture/ExchangeFiles.h"
+#include "capture/SaveRequestPage.h"
 #include "platform/SaveRecord.h"
 #include "core/Steps.h"
 #include "html/FixtureSite.h"
@@ -199,10 +200,11 @@ void TestSaveRecord::capturesAndButtons()
 
 void TestSaveRecord::refusalAsTheCapturesRecordIt()
 {
-    platform::recordRefused(QStringLiteral("The page at https://example.org/ is not DOCLINE's."));
+    CaptureRig rig;
+    capture::ReportNotDocline(rig.ui, QStringLiteral("https://ads.example.org:8443/receipt.cfm"));
     QCOMPARE(lines(recordPath(*m_dir)),
-             QStringList{QStringLiteral(
-                 "refused      The page at https://example.org/ is not DOCLINE's.")});
+             QStringList{QStringLiteral("refused      Nothing Saved: This Page Comes From "
+                                        "https://ads.example.org:8443, Not From DOCLINE.")});
 }
 
 void TestSaveRecord::failurePassedOverByAStep_data()

@@ -205,6 +205,10 @@ public:
 
     QString url() const { return m_url; }  // the document's location
     bool isHtml() const { return m_isHtml; }
+    // False for the stand-in of a page the browser could not read or model: it has no elements
+    // or frames, whatever the page showed.
+    bool wasRead() const { return m_read; }
+    void markUnread() { m_read = false; }
 
     Element* documentElement() const { return m_root; }
     Element* body() const;             // null when there is none
@@ -242,6 +246,7 @@ private:
 
     QString m_url;
     bool m_isHtml;
+    bool m_read = true;
     Element* m_root = nullptr;
     std::vector<std::unique_ptr<Node>> m_nodes;
     std::vector<std::unique_ptr<Frame>> m_frames;

@@ -38,6 +38,11 @@ void readCellText(const dom::Element* row, int cell, QString& text);
 
 QString ReadRequestNumber(const dom::Document* page);
 
+class WalkReports;
+// Nothing was saved because the page, or its working page, could not be read: said in red; a
+// full request display also offers "Save Locator+", which saves the page's text.
+void reportNothingSaved(CaptureEnv& env, WalkReports& reports, SaveKind kind);
+
 using platform::trimBlanks;
 
 // The captures, run by SaveRequestPage's dispatch.

@@ -4,6 +4,7 @@
 #include "browser/Browser.h"
 #include "platform/Clipboard.h"
 #include "platform/SaveRecord.h"
+#include "core/Steps.h"
 #include "platform/Text.h"
 #include "core/PortalUi.h"
 
@@ -133,6 +134,19 @@ void saveOutgoingDisplay(CaptureEnv& env, const QString& head, const QString& pa
     env.ui.setToolVisible(core::Tool::SaveLocator, false);
 }
 
+// The manual saves take DOCLINE's own pages only, judged by the top-level document: frames of
+// other sites inside a DOCLINE page (Locator+) are still copied with it.
+bool refusedNotDocline(CaptureEnv& env, platform::Browser& browser)
+{
+    std::shared_ptr<dom::Document> top;
+    platform::step([&] { top = browser.document(); });
+    // The blank page holds nothing to copy, and names no site.
+    if (!top || top->url() == QLatin1String("about:blank") || IsDoclineDocument(*top, env.mod))
+        return false;
+    ReportNotDocline(env.ui, top->url());
+    return true;
+}
+
 }  // namespace
 
 QString CopyPageText(platform::Browser& browser, platform::Clipboard& clipboard)
@@ -152,6 +166,8 @@ QString CopyPageText(platform::Browser& browser, platform::Clipboard& clipboard)
 
 void SaveCancelClicked(CaptureEnv& env, platform::Browser& browser, platform::Clipboard& clipboard)
 {
+    if (refusedNotDocline(env, browser))
+        return;
     runButton(env.ui,
               QStringLiteral("There was an error while trying to save this Page to Cancel.txt.  "
                              "You may need to update this request manually to Not Filled."),
@@ -174,6 +190,8 @@ void SaveCancelClicked(CaptureEnv& env, platform::Browser& browser, platform::Cl
 
 void SaveLocatorClicked(CaptureEnv& env, platform::Browser& browser, platform::Clipboard& clipboard)
 {
+    if (refusedNotDocline(env, browser))
+        return;
     runButton(env.ui,
               QStringLiteral("There was an error while trying to save this Page.  "
                              "You may need to enter data for this request manually in Solvenna."),

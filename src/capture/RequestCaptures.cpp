@@ -66,20 +66,6 @@ QString reportText(SaveKind kind, bool borrowView, const QString& number, const 
     }
 }
 
-// A working page without tables (none there, or none that may be read): nothing is saved, and
-// the report says so instead of naming an empty number and path. A full request display can
-// still be saved as text.
-void reportNothingSaved(CaptureEnv& env, WalkReports& reports, SaveKind kind)
-{
-    QString text = QStringLiteral("Nothing Saved: No Request Data Could Be Read on This Page.");
-    if (kind == skFullRequest) {
-        env.ui.setToolVisible(core::Tool::SaveLocator, true);
-        env.ui.setToolEnabled(core::Tool::SaveLocator, true);
-        text += QStringLiteral("  Click on the 'Save Locator' Button below to force a Save.");
-    }
-    reports.failure(text);
-}
-
 // Every table of the working page into one file, each between two line ends.
 void saveWorkingPage(CaptureEnv& env, WalkReports& reports, const dom::Document* page,
                      SaveKind kind, const RecognitionView& recognition)
@@ -104,7 +90,13 @@ void saveWorkingPage(CaptureEnv& env, WalkReports& reports, const dom::Document*
         save->writeLineEnd();
     }
     if (!save) {
-        reportNothingSaved(env, reports, kind);
+        // A working page that could not be read says so and offers the button that saves the
+        // page's text; a readable page without tables opens no file and writes nothing, and its
+        // report names no number and no path.
+        if (!page)
+            reportNothingSaved(env, reports, kind);
+        else
+            reports.show(reportText(kind, recognition.borrowView, QString(), QString()));
         return;
     }
     save->close();

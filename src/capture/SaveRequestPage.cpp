@@ -1,10 +1,76 @@
 #include "capture/SaveRequestPage.h"
+#include "platform/SaveRecord.h"
 
 #include "capture/CaptureCore.h"
+#include "capture/ExchangeFiles.h"
 #include "core/Steps.h"
 #include "platform/Text.h"
+#include "core/PortalUi.h"
+#include "core/modZIDadoza.h"
+
+#include <QColor>
+#include <QUrl>
 
 namespace capture {
+
+namespace {
+
+// scheme://host:port, the port spelled out; empty for an address without a host.
+QString originOf(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return QString();
+    const int defaultPort = url.scheme() == QLatin1String("https") ? 443
+                            : url.scheme() == QLatin1String("http") ? 80
+                                                                    : -1;
+    return QStringLiteral("%1://%2:%3").arg(url.scheme(), url.host()).arg(url.port(defaultPort));
+}
+
+}  // namespace
+
+QString siteOf(const QString& address)
+{
+    const QUrl url(address);
+    const QString origin = originOf(url);
+    return origin.isEmpty() ? url.scheme() + u':' : origin;
+}
+
+bool IsDoclineAddress(const QString& address, const core::modZIDadoza& mod)
+{
+    const QString origin = originOf(QUrl(address));
+    if (origin.isEmpty())
+        return false;
+    for (const QString& own : {mod.gUrlLogin, mod.gDoclineHTTP,
+                               QString::fromLatin1(kDoclineTestAddress)})
+        if (originOf(QUrl(own)) == origin)
+            return true;
+    return false;
+}
+
+bool IsDoclineDocument(const dom::Document& top, const core::modZIDadoza& mod)
+{
+    return IsDoclineAddress(top.url(), mod);
+}
+
+void ReportNotDocline(core::PortalUi& ui, const QString& address)
+{
+    ui.setTipsColor(QColor(255, 0, 0));
+    const QString text = QStringLiteral("Nothing Saved: This Page Comes From ") + siteOf(address)
+                         + QStringLiteral(", Not From DOCLINE.");
+    ui.setTipsText(text);
+    platform::recordRefused(text);
+}
+
+void reportNothingSaved(CaptureEnv& env, WalkReports& reports, SaveKind kind)
+{
+    QString text = QStringLiteral("Nothing Saved: No Request Data Could Be Read on This Page.");
+    if (kind == skFullRequest) {
+        env.ui.setToolVisible(core::Tool::SaveLocator, true);
+        env.ui.setToolEnabled(core::Tool::SaveLocator, true);
+        text += QStringLiteral("  Click on the 'Save Locator' Button below to force a Save.");
+    }
+    reports.failure(text);
+}
 
 void SaveRequestPage(CaptureEnv& env, const std::shared_ptr<dom::Document>& document, int kind,
                      const RecognitionView& recognition)
@@ -17,6 +83,12 @@ void SaveRequestPage(CaptureEnv& env, const std::shared_ptr<dom::Document>& docu
     }
     if (!document || !document->isHtml())
         return;
+    // A page the browser could not read or model (nested too deep, gone before it was read).
+    if (!document->wasRead()) {
+        WalkReports reports(env.ui);
+        reportNothingSaved(env, reports, static_cast<SaveKind>(kind));
+        return;
+    }
     const dom::Document& top = *document;
     switch (kind) {
     case skFullRequest:

@@ -38,6 +38,21 @@ struct CaptureEnv {
     std::function<QDate()> today;  // the clock's date; none: the system's
 };
 
+// DOCLINE's test service: scheme and host.
+inline constexpr const char* kDoclineTestAddress = "https://doclinetest.nlm.nih.gov";
+
+// The site of an address: scheme://host:port with the port spelled out; for an address without
+// a host, its scheme and ":".
+QString siteOf(const QString& address);
+// Whether an address is of DOCLINE's own site: the scheme, host and port of the log-on page, of
+// the configured DOCLINE address or of the test service. Only DOCLINE's own documents are
+// captured: the exchange files and the patron list take DOCLINE's data, never another site's,
+// whatever its address holds.
+bool IsDoclineAddress(const QString& address, const core::modZIDadoza& mod);
+bool IsDoclineDocument(const dom::Document& top, const core::modZIDadoza& mod);
+// A capture or save refused for a page of another site says so, in red, naming the site.
+void ReportNotDocline(core::PortalUi& ui, const QString& address);
+
 void SaveRequestPage(CaptureEnv& env, const std::shared_ptr<dom::Document>& document, int kind,
                      const RecognitionView& recognition);
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QPrinter;
+class QWidget;
 
 namespace platform {
 
@@ -23,6 +24,10 @@ public:
     virtual void beep() = 0;
     // The print dialog on the printer's settings; false when the user cancels.
     virtual bool choosePrinter(QPrinter& printer) = 0;
+    // The window every box belongs to from now on (the main window), centred over it; without
+    // one a box stands alone in the middle of the screen. Never the window that happens to be
+    // active: a pop-up may close itself while a box waits.
+    virtual void setOwner(QWidget* window) { (void)window; }
 };
 
 }  // namespace platform

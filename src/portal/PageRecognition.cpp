@@ -26,34 +26,6 @@ QString testServiceHomeAddress()
     return address;
 }
 
-namespace {
-
-// scheme://host:port, the port spelled out; empty for an address without a host.
-QString originOf(const QString& address)
-{
-    const QUrl url(address);
-    if (!url.isValid() || url.host().isEmpty())
-        return QString();
-    const int defaultPort = url.scheme() == QLatin1String("https") ? 443
-                            : url.scheme() == QLatin1String("http") ? 80
-                                                                    : -1;
-    return QStringLiteral("%1://%2:%3").arg(url.scheme(), url.host()).arg(url.port(defaultPort));
-}
-
-}  // namespace
-
-bool IsDoclineDocument(const dom::Document& top, const core::modZIDadoza& mod)
-{
-    const QString origin = originOf(top.url());
-    if (origin.isEmpty())
-        return false;
-    for (const QString& own : {mod.gUrlLogin, mod.gDoclineHTTP,
-                               QString::fromLatin1(kDoclineTestAddress)})
-        if (originOf(own) == origin)
-            return true;
-    return false;
-}
-
 // One event of the handler: the completed address, the working (top-level) document and the
 // window it acts on.
 struct RecognitionEvent {
@@ -174,6 +146,10 @@ struct Rule {
     bool (*test)(const E&);
     void (*act)(const E&);
     bool goesOn;  // rules 1 to 3 let the testing go on
+    // A rule that may capture: it runs only for DOCLINE's own documents. Another site's frame
+    // at such an address shows its address and nothing more, or it would capture the DOCLINE
+    // page around it once for every load of its own.
+    bool captures = false;
 };
 
 // The rules in their order: from rule 4 on, the first that matches ends the event.
@@ -209,7 +185,7 @@ const Rule kRules[] = {
          e.tips(kLDXReceiptText);
          e.capture(core::skLDXReceipt);
      },
-     false},
+     false, true},
     // 6: Loansome Doc status receipt
     {[](const E& e) { return e.holds(u"status.cfm?Type=receipt&Program=LD"); },
      [](const E& e) {
@@ -219,7 +195,7 @@ const Rule kRules[] = {
          e.tips(kLDXReceiptText);
          e.capture(core::skLDXReceipt);
      },
-     false},
+     false, true},
     // 7: request receipt
     {[](const E& e) {
          return e.holdsEntry(e.mod().gUrlReceiptDoc) || e.holds(u"/receipt.cfm?Program=Doc");
@@ -232,7 +208,7 @@ const Rule kRules[] = {
          e.tips(kRequestReceiptText);
          e.capture(core::skRequestReceipt);
      },
-     false},
+     false, true},
     // 8: status frame of a request
     {[](const E& e) { return e.holds(u"statusFrame.cfm?DOCID="); },
      [](const E& e) {
@@ -286,7 +262,7 @@ const Rule kRules[] = {
          hideAndDisable(e.ui(), core::Tool::SaveLocator);
          e.capture(kind);
      },
-     false},
+     false, true},
     // 12: Loansome Doc update
     {[](const E& e) {
          return e.holdsEntry(e.mod().gUrlUpdateLD) || e.holdsEntry(e.mod().gUrlUpdateLD2);
@@ -297,7 +273,7 @@ const Rule kRules[] = {
          e.showAddress();
          e.capture(core::skLDXUpdate);
      },
-     false},
+     false, true},
     // 13: lending update
     {[](const E& e) {
          return e.holdsEntry(e.mod().gUrlUpdateILL) || e.holdsEntry(e.mod().gUrlUpdateILL2);
@@ -308,10 +284,10 @@ const Rule kRules[] = {
          e.showAddress();
          e.capture(core::skLendUpdate);
      },
-     false},
+     false, true},
     // 14: status page
     {[](const E& e) { return e.holds(u"requests/status/status"); },
-     [](const E& e) { e.statusPage(); }, false},
+     [](const E& e) { e.statusPage(); }, false, true},
     // 15: borrowing status
     {[](const E& e) {
          return e.holdsEntry(e.mod().gUrlBorrowStatus) || e.holds(u"/requests/status/status.cfm");
@@ -322,7 +298,7 @@ const Rule kRules[] = {
          e.capture(core::skFullRequest);
          e.tips(e.ui().tipsText() + kPrintHint);
      },
-     false},
+     false, true},
     // 16: Loansome Doc transfer routing information
     {[](const E& e) { return e.holds(u"transfer/routing_info.cfm?reqnum="); },
      [](const E& e) {
@@ -344,7 +320,7 @@ const Rule kRules[] = {
          e.hide(core::Tool::SaveCancel);
          e.showAddress();
      },
-     false},
+     false, true},
     // 18: brief receipt of a created or resubmitted request
     {[](const E& e) {
          return e.holdsEntry(e.mod().gUrlCreateJournal, 20, kCaseSensitive)
@@ -357,7 +333,7 @@ const Rule kRules[] = {
          e.hide(core::Tool::SaveCancel);
          e.showAddress();
      },
-     false},
+     false, true},
     // 19: build transaction
     {[](const E& e) { return e.holdsEntry(e.mod().gUrlBuildTransaction, 20, kCaseSensitive); },
      [](const E& e) {
@@ -452,11 +428,14 @@ void RecognitionEvent::logOn(const QString& address) const
     if (password.isEmpty()) {
         password = r.m_dialogs.inputBox(kPasswordPrompt, kPasswordTitle, QString(),
                                         kPasswordLeftTwips, kPasswordTopTwips, true);
-        // The page may have moved on while the prompt waited: fill only the log-on page.
+        // The page may have moved on while the prompt waited: fill only the log-on page. The
+        // log-on counts as done all the same, so the log-on page is filled at most once.
         if (r.m_currentDocument) {
             std::shared_ptr<dom::Document> now = r.m_currentDocument();
-            if (!now || now->url() != address)
+            if (!now || now->url() != address) {
+                s.m_bLoginDone = true;
                 return;
+            }
             if (now != page) {
                 page = now;
                 typeUserId();
@@ -503,8 +482,12 @@ PageRecognition::PageRecognition(core::modZIDadoza& mod, core::PortalUi& ui,
 
 void PageRecognition::runCapture(const std::shared_ptr<dom::Document>& doc, int kind)
 {
-    if (!m_capture || !IsDoclineDocument(*doc, m_mod))
+    if (!m_capture)
         return;
+    if (!IsDoclineDocument(*doc, m_mod)) {
+        capture::ReportNotDocline(m_ui, doc->url());
+        return;
+    }
     platform::step([&] { m_capture(doc, kind); });
 }
 
@@ -531,9 +514,15 @@ void PageRecognition::DocumentComplete(const QString& url, bool topLevel)
         m_state.m_SaveKind = core::skNone;
     }
 
+    const bool otherSitesFrame =
+        IsDoclineDocument(*doc, m_mod) && !capture::IsDoclineAddress(url, m_mod);
     for (const Rule& rule : kRules) {
         if (!rule.test(event))
             continue;
+        if (rule.captures && otherSitesFrame) {
+            event.showAddress();
+            return;
+        }
         rule.act(event);
         if (!rule.goesOn)
             return;

@@ -24,15 +24,11 @@ namespace portal {
 
 // DOCLINE's test service: scheme and host; its log-on and home side-bar pages are recognised
 // by their full addresses.
-inline constexpr const char* kDoclineTestAddress = "https://doclinetest.nlm.nih.gov";
+using capture::kDoclineTestAddress;
 QString testServiceLoginAddress();
 QString testServiceHomeAddress();
 
-// Whether a top-level document is DOCLINE's own: it comes from the scheme, host and port of the
-// log-on page, of the configured DOCLINE address or of the test service. Only such a document
-// is captured: the exchange files and the patron list take DOCLINE's data, never another
-// site's, whatever its address holds.
-bool IsDoclineDocument(const dom::Document& top, const core::modZIDadoza& mod);
+using capture::IsDoclineDocument;
 
 struct RecognitionState {
     qint16 m_SaveKind = core::skNone;  // the capture in progress

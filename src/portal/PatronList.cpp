@@ -8,6 +8,7 @@
 #include <QCollatorSortKey>
 #include <QFile>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QLocale>
 #include <QStringList>
 
@@ -171,6 +172,9 @@ void PatronList::addSorted(const QString& entry)
         else
             low = mid + 1;
     }
+    // A row put in by the program is no choice of the user's: the list's selection signal, which
+    // an insertion above the selection raises, stays quiet, and the report in lblTips stays.
+    const QSignalBlocker quiet(&m_list);
     m_list.insertItem(low, entry);
 }
 

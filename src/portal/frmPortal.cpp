@@ -90,7 +90,7 @@ frmPortal::frmPortal(core::modZIDadoza& mod, platform::Browser& browser,
       m_fs(fs),
       m_showSetup(std::move(showSetup)),
       m_captureEnv{mod, *this, dialogs, fs,
-                   [this](const QString& text) { m_patrons->AddRoutedPatrons(text); }},
+                   [this](const QString& text) { m_patrons->AddRoutedPatrons(text); }, {}},
       m_recognition(
           mod, *this, dialogs, [this] { return m_browser.document(); },
           [this](const std::shared_ptr<dom::Document>& doc, int kind) {

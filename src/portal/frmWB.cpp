@@ -5,7 +5,9 @@
 #include "core/Steps.h"
 #include "platform/qt/Resizer.h"
 
+#include <QApplication>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QScreen>
 
 namespace portal {
@@ -82,6 +84,17 @@ void frmWB::WebBrowser1_OnVisible(bool)
     Form_Resize();
 }
 
+void frmWB::closeOnceNoBoxWaits()
+{
+    // A box waiting in its own event loop returns there first: the window goes after it.
+    if (QWidget* box = QApplication::activeModalWidget()) {
+        connect(box, &QObject::destroyed, this,
+                [this] { QTimer::singleShot(0, this, &frmWB::closeOnceNoBoxWaits); });
+        return;
+    }
+    close();
+}
+
 void frmWB::WebBrowser1_DocumentComplete(const QString& url, bool)
 {
     std::shared_ptr<dom::Document> doc;
@@ -97,7 +110,7 @@ void frmWB::WebBrowser1_DocumentComplete(const QString& url, bool)
         resize(screenArea.width() - frame.width(), screenArea.height() - frame.height());
     }
     if (top == QLatin1String("about:blank")) {
-        close();
+        closeOnceNoBoxWaits();
         return;
     }
     if (m_report)

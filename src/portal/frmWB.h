@@ -43,6 +43,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void closeOnceNoBoxWaits();
+
     std::unique_ptr<platform::Browser> m_browser;
     UrlReport m_report;
     QWidget* m_view = nullptr;

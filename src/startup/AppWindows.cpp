@@ -73,6 +73,7 @@ void AppWindows::loadPortal(core::modZIDadoza& mod)
     m_portal = new portal::frmPortal(mod, *m_browser, m_dialogs, m_clipboard, m_fs,
                                      std::move(showSetup));
     m_portal->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_dialogs.setOwner(m_portal);
 }
 
 void AppWindows::showPortal()

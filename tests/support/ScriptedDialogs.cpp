@@ -27,6 +27,8 @@ platform::Dialogs::Result ScriptedDialogs::messageBox(const QString& text, Icon 
     box.icon = icon;
     box.buttons = buttons;
     open(box);
+    if (real)
+        return real->messageBox(text, icon, buttons, title);
     if (!m_results.isEmpty())
         return m_results.dequeue();
     return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Result::Yes
@@ -46,6 +48,8 @@ QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title,
     box.topTwips = topTwips;
     box.masked = masked;
     open(box);
+    if (real)
+        return real->inputBox(prompt, title, defaultText, leftTwips, topTwips, masked);
     return m_inputs.isEmpty() ? QString() : m_inputs.dequeue();
 }
 
@@ -59,4 +63,11 @@ bool ScriptedDialogs::choosePrinter(QPrinter& printer)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printToFile);
     return true;
+}
+
+void ScriptedDialogs::setOwner(QWidget* window)
+{
+    owner = window;
+    if (real)
+        real->setOwner(window);
 }

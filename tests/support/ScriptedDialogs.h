@@ -41,6 +41,10 @@ public:
     void queueInput(const QString& text) { m_inputs.enqueue(text); }
     // The print dialog chooses printing to this PDF file; when empty it is cancelled.
     QString printToFile;
+    // When set, message and input boxes are recorded, then shown by these real dialogs for the
+    // test to answer on the screen (the queues are not used).
+    platform::Dialogs* real = nullptr;
+    QWidget* owner = nullptr;  // as the program last set it
 
     Result messageBox(const QString& text, Icon icon, Buttons buttons,
                       const QString& title) override;
@@ -48,6 +52,7 @@ public:
                      int leftTwips, int topTwips, bool masked) override;
     void beep() override { ++beeps; }
     bool choosePrinter(QPrinter& printer) override;
+    void setOwner(QWidget* window) override;
 
 private:
     void open(Box& box);

@@ -318,8 +318,10 @@ void WebEngineBrowser::snapshotBuilt(quint64 seq, Snapshot snapshot)
                 std::make_shared<PageWriteSink>(this, std::move(snapshot.documentIds)));
         }
         if (!e.document) {
-            // The page moved on before it could be read: an empty document, never an old one.
+            // The page moved on before it could be read, or could not be modelled: an empty
+            // document that says so, never an old one.
             e.document = dom::Document::create(e.topLevel ? e.url : m_page->url().toString());
+            e.document->markUnread();
         }
     }
     QMetaObject::invokeMethod(this, &WebEngineBrowser::emitReadyEvents, Qt::QueuedConnection);

@@ -12,7 +12,6 @@ namespace platform {
 
 namespace {
 
-
 QString displayText(QString text)
 {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
@@ -42,38 +41,54 @@ QMessageBox::StandardButtons qtButtons(Dialogs::Buttons buttons)
     return QMessageBox::Ok;
 }
 
+// Runs a box made on the heap: a window that goes while the box waits takes its children with
+// it, and a box on the stack would then be freed twice. A box gone that way answers as cancelled.
+template <class Box>
+int runBox(const QPointer<Box>& box)
+{
+    const int answer = box->exec();
+    return box ? answer : int(QDialog::Rejected);
+}
+
 }  // namespace
 
 Dialogs::Result QtDialogs::messageBox(const QString& text, Icon icon, Buttons buttons,
                                       const QString& title)
 {
-    QMessageBox box(qtIcon(icon), title, displayText(text), qtButtons(buttons),
-                    QApplication::activeWindow());
-    FitBoxToTitle(box);
-    switch (box.exec()) {
+    QPointer<QMessageBox> box =
+        new QMessageBox(qtIcon(icon), title, displayText(text), qtButtons(buttons), m_owner);
+    FitBoxToTitle(*box);
+    const int answer = runBox(box);
+    delete box.data();
+    switch (answer) {
+    case QMessageBox::Ok: return Result::Ok;
     case QMessageBox::Yes: return Result::Yes;
     case QMessageBox::No: return Result::No;
     case QMessageBox::Cancel: return Result::Cancel;
     default: break;
     }
-    // The close box of a box without Cancel answers its first button.
+    // The close box of a box without Cancel answers its first button; a box that went with its
+    // window answers as its close box does.
+    if (buttons == Buttons::OkCancel || buttons == Buttons::YesNoCancel)
+        return Result::Cancel;
     return buttons == Buttons::YesNo ? Result::No : Result::Ok;
 }
 
 QString QtDialogs::inputBox(const QString& prompt, const QString& title,
                             const QString& defaultText, int leftTwips, int topTwips, bool masked)
 {
-    QInputDialog box(QApplication::activeWindow());
-    box.setWindowTitle(title);
-    box.setLabelText(displayText(prompt));
-    box.setTextValue(defaultText);
-    box.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
-    FitBoxToTitle(box);
+    QPointer<QInputDialog> box = new QInputDialog(m_owner);
+    box->setWindowTitle(title);
+    box->setLabelText(displayText(prompt));
+    box->setTextValue(defaultText);
+    box->setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    FitBoxToTitle(*box);
     if (leftTwips >= 0 && topTwips >= 0)
-        box.move(leftTwips / kTwipsPerPixel, topTwips / kTwipsPerPixel);
-    if (box.exec() != QDialog::Accepted)
-        return QString();
-    return box.textValue();
+        box->move(leftTwips / kTwipsPerPixel, topTwips / kTwipsPerPixel);
+    const bool accepted = runBox(box) == QDialog::Accepted;
+    const QString text = accepted && box ? box->textValue() : QString();
+    delete box.data();
+    return text;
 }
 
 void QtDialogs::beep()
@@ -83,8 +98,10 @@ void QtDialogs::beep()
 
 bool QtDialogs::choosePrinter(QPrinter& printer)
 {
-    QPrintDialog box(&printer, QApplication::activeWindow());
-    return box.exec() == QDialog::Accepted;
+    QPointer<QPrintDialog> box = new QPrintDialog(&printer, m_owner);
+    const bool accepted = runBox(box) == QDialog::Accepted;
+    delete box.data();
+    return accepted;
 }
 
 }  // namespace platform
