@@ -1,9 +1,9 @@
 // Fixture pages: the routing table, frames loaded or refused as the engine would, and the fixture
 // browser's events and commands over them.
-#include "platform/Clipboard.h"
 #include "platform/Dom.h"
 #include "platform/html/FixtureSite.h"
 #include "support/FixtureBrowser.h"
+#include "support/MemoryClipboard.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -20,16 +20,6 @@ quint32 failureCode(const std::function<void()>& read)
     }
     return 0;
 }
-
-class MemoryClipboard : public platform::Clipboard {
-public:
-    void clear() override { m_text.clear(); }
-    void setText(const QString& text) override { m_text = text; }
-    bool hasText() const override { return !m_text.isEmpty(); }
-    QString text() const override { return m_text; }
-private:
-    QString m_text;
-};
 
 html::FixtureSite ownSite()
 {
