@@ -1,6 +1,7 @@
 #pragma once
 // The stand-in's routing table (routes.txt): which page file answers which address.
-// Header-only and free of Qt, so the server and the test fixture loader share one reading of it.
+// Header-only and free of Qt, so the server and the test fixture loader share one reading of it:
+// a page the fixtures find is a page the stand-in serves.
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,16 @@ struct Route {
     std::string queryPrefix;  // the raw query must start with it; empty matches any query
     std::string file;         // relative to the pages folder
 };
+
+// The text without the blanks around it: blanks around a field are invisible in the file and
+// never part of an address or a file name.
+inline std::string trimBlanks(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 // Reads a routing table. Throws std::runtime_error naming the file and line when a line is malformed
 // or the file cannot be read.
@@ -29,20 +40,23 @@ inline std::vector<Route> loadRoutes(const std::string& routesFile)
         ++lineNo;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        line = trimBlanks(line);
         if (line.empty() || line.front() == '#')
             continue;
         const auto tab = line.find('\t');
-        if (tab == std::string::npos || tab == 0 || tab + 1 == line.size()
-            || line.find('\t', tab + 1) != std::string::npos)
+        const std::string key = trimBlanks(line.substr(0, tab));
+        const std::string file = tab == std::string::npos ? std::string()
+                                                          : trimBlanks(line.substr(tab + 1));
+        if (tab == std::string::npos || key.empty() || file.empty()
+            || file.find('\t') != std::string::npos)
             throw std::runtime_error(routesFile + ":" + std::to_string(lineNo)
                                      + ": expected <path>[?<query prefix>]<TAB><file>");
-        const std::string key = line.substr(0, tab);
         Route r;
         const auto q = key.find('?');
         r.path = key.substr(0, q);
         if (q != std::string::npos)
             r.queryPrefix = key.substr(q + 1);
-        r.file = line.substr(tab + 1);
+        r.file = file;
         if (r.path.empty() || r.path.front() != '/' || r.file.find("..") != std::string::npos
             || r.file.front() == '/')
             throw std::runtime_error(routesFile + ":" + std::to_string(lineNo)

@@ -1,12 +1,14 @@
 // Fixture pages: the routing table, frames loaded or refused as the engine would, and the fixture
 // browser's events and commands over them.
-#include "platform/Clipboard.h"
+#include "../standin/Routes.h"
 #include "browser/Dom.h"
 #include "html/FixtureSite.h"
 #include "support/FixtureBrowser.h"
+#include "support/MemoryClipboard.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -20,16 +22,6 @@ quint32 failureCode(const std::function<void()>& read)
     }
     return 0;
 }
-
-class MemoryClipboard : public platform::Clipboard {
-public:
-    void clear() override { m_text.clear(); }
-    void setText(const QString& text) override { m_text = text; }
-    bool hasText() const override { return !m_text.isEmpty(); }
-    QString text() const override { return m_text; }
-private:
-    QString m_text;
-};
 
 html::FixtureSite ownSite()
 {
@@ -59,6 +51,8 @@ class TestFixtures : public QObject {
 private slots:
     void routesMatchPathAndQueryPrefix_data();
     void routesMatchPathAndQueryPrefix();
+    void standinAndFixturesReadRoutesAlike_data();
+    void standinAndFixturesReadRoutesAlike();
     void unreadableRoutesFileIsReported();
     void framesResolvedByOrigin();
     void nestedFramesAndOriginsFilledIn();
@@ -92,6 +86,46 @@ void TestFixtures::routesMatchPathAndQueryPrefix()
     QFETCH(QString, url);
     QFETCH(QString, file);
     const html::FixtureSite site = ownSite();
+    QVERIFY2(site.errorString().isEmpty(), qPrintable(site.errorString()));
+    const QString found = site.pageFile(url);
+    QCOMPARE(found.isEmpty() ? QString() : QFileInfo(found).fileName(), file);
+}
+
+void TestFixtures::standinAndFixturesReadRoutesAlike_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("trailing blanks") << QByteArray("/page.html  \tpage.html  \n") << "/page.html"
+                                     << "page.html";
+    QTest::newRow("blanks around the tab") << QByteArray("/page.html \t page.html\n")
+                                           << "/page.html" << "page.html";
+    QTest::newRow("query prefix, then a blank") << QByteArray("/s.cfm?x=1 \ts.html\n")
+                                                << "/s.cfm?x=1&y=2" << "s.html";
+    QTest::newRow("line end CRLF") << QByteArray("/page.html\tpage.html\r\n") << "/page.html"
+                                   << "page.html";
+    QTest::newRow("no route") << QByteArray("/page.html\tpage.html\n") << "/other.html" << "";
+}
+
+// The stand-in serves a page exactly where the fixture loader finds it.
+void TestFixtures::standinAndFixturesReadRoutesAlike()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, url);
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString routesFile = dir.filePath("routes.txt");
+    QFile out(routesFile);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("# a comment\n" + line);
+    out.close();
+
+    const std::vector<standin::Route> routes = standin::loadRoutes(routesFile.toStdString());
+    const standin::Route* served = standin::findRoute(routes, url.toStdString());
+    QCOMPARE(served ? QString::fromStdString(served->file) : QString(), file);
+
+    const html::FixtureSite site(dir.path(), routesFile, "http://fixture.test");
     QVERIFY2(site.errorString().isEmpty(), qPrintable(site.errorString()));
     const QString found = site.pageFile(url);
     QCOMPARE(found.isEmpty() ? QString() : QFileInfo(found).fileName(), file);

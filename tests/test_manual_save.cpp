@@ -44,7 +44,7 @@ const QString kLocatorError = QStringLiteral(
 struct Button {
     explicit Button(const std::optional<QString>& text) { browser.pageText = text; }
     MemoryClipboard clipboard;
-    TextPageBrowser browser{clipboard};
+    ScriptedBrowser browser{clipboard};
 };
 
 }  // namespace
@@ -73,7 +73,7 @@ void TestManualSave::copyNeverArrives()
     CaptureRig rig;
     rig.ui.tips = QStringLiteral("guidance");
     ForeignClipboard clipboard;
-    TextPageBrowser browser(clipboard);
+    ScriptedBrowser browser(clipboard);
     browser.pageText = QStringLiteral("DOCLINE Requests Updated\r\n92345670 Canceled\r\n");
     SaveCancelClicked(rig.env, browser, clipboard);
     QCOMPARE(rig.exchangeFiles(), QStringList());

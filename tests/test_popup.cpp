@@ -32,7 +32,7 @@ struct Popup {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     Portal p;
-    TestBrowser* browser = nullptr;
+    ScriptedBrowser* browser = nullptr;
     QPointer<portal::frmWB> window;
 };
 

@@ -1,12 +1,12 @@
 #pragma once
-// Doubles for the main window's tests: a browser that hands out documents built in the test and
-// raises its events on request, a clipboard in memory, and small page builders.
-#include "browser/Browser.h"
-#include "platform/Clipboard.h"
+// The main window's tests: the real window over a scripted browser and a clipboard in memory,
+// and small page builders.
 #include "browser/Dom.h"
 #include "portal/frmPortal.h"
 #include "core/modZIDadoza.h"
+#include "support/MemoryClipboard.h"
 #include "support/PlatformRig.h"
+#include "support/ScriptedBrowser.h"
 
 #include <QDir>
 #include <QPointer>
@@ -15,50 +15,6 @@
 
 #include <functional>
 #include <memory>
-
-class TestBrowser : public platform::Browser {
-public:
-    // withView: the browser has a view of its own, as the live one does.
-    explicit TestBrowser(bool withView = false)
-    {
-        if (withView)
-            view = std::make_unique<QWidget>();
-    }
-    QWidget* widget() override { return view.get(); }
-    void navigate(const QString& url) override { navigated << url; }
-    void stop() override { ++stops; }
-    std::shared_ptr<dom::Document> document() override { return doc; }
-    void exec(Command) override {}
-    void setNewWindowHandler(NewWindowHandler handler) override { newWindow = std::move(handler); }
-
-    // A page completes: each frame first, then the top-level document.
-    void complete(const std::shared_ptr<dom::Document>& page, const QStringList& frameUrls = {})
-    {
-        doc = page;
-        for (const QString& url : frameUrls)
-            emit documentComplete(url, false);
-        emit documentComplete(page->url(), true);
-    }
-    void completeFrame(const QString& url) { emit documentComplete(url, false); }
-    void becomeVisible(bool visible) { emit visibilityChanged(visible); }
-
-    std::unique_ptr<QWidget> view;
-    std::shared_ptr<dom::Document> doc;
-    QStringList navigated;
-    int stops = 0;
-    NewWindowHandler newWindow;
-};
-
-class TestClipboard : public platform::Clipboard {
-public:
-    void clear() override { m_text.clear(); }
-    void setText(const QString& text) override { m_text = text; }
-    bool hasText() const override { return !m_text.isEmpty(); }
-    QString text() const override { return m_text; }
-
-private:
-    QString m_text;
-};
 
 // An HTML page with a body; answers the body for adding content.
 inline dom::Element* buildPage(const std::shared_ptr<dom::Document>& doc)
@@ -128,9 +84,9 @@ struct Portal {
     portal::RecognitionState& state() { return window->recognition().state(); }
     // A page of `from` asks for a new window: a new test browser with a view goes to from's
     // handler. Answers that browser while something keeps it (null when it was let go).
-    TestBrowser* openPopup(TestBrowser& from)
+    ScriptedBrowser* openPopup(ScriptedBrowser& from)
     {
-        auto popup = std::make_unique<TestBrowser>(true);
+        auto popup = std::make_unique<ScriptedBrowser>(true);
         popupBrowsers.append(popup.get());
         if (from.newWindow)
             from.newWindow(std::move(popup));
@@ -139,12 +95,12 @@ struct Portal {
 
     PlatformRig rig;
     core::modZIDadoza mod;
-    TestBrowser browser;
-    TestClipboard clipboard;
+    ScriptedBrowser browser;
+    MemoryClipboard clipboard;
     std::unique_ptr<portal::frmPortal> window;
     QList<Captured> captures;
     std::function<void(int)> onCapture;
-    QList<QPointer<TestBrowser>> popupBrowsers;  // made for pop-up windows, in order
+    QList<QPointer<ScriptedBrowser>> popupBrowsers;  // made for pop-up windows, in order
     int setupShown = 0;
 };
 

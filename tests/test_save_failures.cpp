@@ -109,7 +109,7 @@ void TestSaveFailures::failedWriteLeavesFileAsItWas()
 
     if (kind == kSaveLocatorButton || kind == kSaveCancelButton) {
         MemoryClipboard clipboard;
-        TextPageBrowser browser(clipboard);
+        ScriptedBrowser browser(clipboard);
         browser.pageText = source;
         if (kind == kSaveLocatorButton)
             SaveLocatorClicked(env, browser, clipboard);

@@ -49,7 +49,7 @@ QStringList withoutPassedOver(const QStringList& all)
 struct Button {
     explicit Button(const QString& text) { browser.pageText = text; }
     MemoryClipboard clipboard;
-    TextPageBrowser browser{clipboard};
+    ScriptedBrowser browser{clipboard};
 };
 
 }  // namespace

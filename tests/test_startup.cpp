@@ -3,6 +3,8 @@
 #include "startup/DesktopSession.h"
 #include "startup/Main.h"
 #include "startup/frmSplash.h"
+#include "support/FailingFileSystem.h"
+#include "support/FailingSettingsStore.h"
 #include "support/PlatformRig.h"
 
 #include <QApplication>
@@ -51,28 +53,6 @@ QStringList defaultPageList()
     lines.removeLast();
     return lines;
 }
-
-// A machine with a drive C:, which this platform never has.
-class DriveCFileSystem : public platform::PosixFileSystem {
-public:
-    bool driveExists(const QString& drive) const override { return drive == "C:"; }
-};
-
-// A settings store whose writes of one key fail, as a full or read-only disk would make them.
-class FailingWrite : public platform::IniSettingsStore {
-public:
-    FailingWrite(const QString& folder, const QString& key) : IniSettingsStore(folder), m_key(key) {}
-    void write(const QString& app, const QString& section, const QString& key,
-               const QString& value) override
-    {
-        if (key == m_key)
-            throw FileError(filePath(app), "No space left on device");
-        IniSettingsStore::write(app, section, key, value);
-    }
-
-private:
-    QString m_key;
-};
 
 // Records Main's calls, and whether the splash window was open at each.
 class RecordingWindows : public startup::Windows {
@@ -234,7 +214,8 @@ void TestStartup::driveCIsWrittenToCDrive()
     QFETCH(QString, stored);
     QFETCH(QString, afterwards);
     PlatformRig rig;
-    DriveCFileSystem fs;
+    FailingFileSystem fs(rig.fs);
+    fs.hasDriveC = true;
     if (!stored.isEmpty())
         rig.settings.write(kSolvenna, "Initialization", "CDrive", stored);
     core::Platform platform = rig.platform();
@@ -524,7 +505,7 @@ void TestStartup::mainStopsOnStartupFailure()
     QFETCH(QString, path);
     QFETCH(QString, reason);
     PlatformRig rig;
-    FailingWrite failingStore(rig.configFolder(), "SendPatronNumberOnly");
+    FailingSettingsStore failingStore(rig.configFolder(), "SendPatronNumberOnly");
     core::Platform platform = rig.platform();
     core::Platform withFailingStore{platform.fs, failingStore, platform.protector,
                                        platform.registry, platform.dialogs};

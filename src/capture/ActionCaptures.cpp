@@ -9,7 +9,6 @@
 #include "core/PortalUi.h"
 #include "core/modZIDadoza.h"
 
-#include <QColor>
 #include <QDate>
 #include <QLocale>
 
@@ -113,21 +112,16 @@ void cancelList(CaptureEnv& env, WalkReports& reports, const dom::Document* page
 
 void refusedBriefFrame(CaptureEnv& env)
 {
-    platform::recordRefused(QStringLiteral("Brief request page: access to the document is denied "
-                                           "at the NLM server."));
-    env.ui.setToolVisible(core::Tool::SaveLocator, true);
-    env.ui.setToolEnabled(core::Tool::SaveLocator, true);
-    env.dialogs.beep();
-    env.dialogs.messageBox(
+    refuseAutomaticSave(
+        env,
+        QStringLiteral("Brief request page: access to the document is denied at the NLM server."),
         QStringLiteral("Can't Save This Page Automatically.  ") + kLineEnd
             + QStringLiteral("Access to the Document is Denied at the NLM Server.  ") + kLineEnd
             + QStringLiteral("Click on the Full Display (or Request Number) to Display that Full "
                              "Info Page, but first,")
             + kLineEnd
             + QStringLiteral("Click on the 'Save Locator' Button below to force a Save on this "
-                             "page as well."),
-        platform::Dialogs::Icon::Critical, platform::Dialogs::Buttons::Ok,
-        QStringLiteral("Cannot Save Automatically"));
+                             "page as well."));
 }
 
 }  // namespace
@@ -225,8 +219,8 @@ void captureBriefReceipt(CaptureEnv& env, const dom::Document& top)
                                                           "save the complete data set.")
                                          : QStringLiteral("Click on the 'Full Display' Button "
                                                           "below to save the complete data "
-                                                          "set.[Click this box to restore a "
-                                                          "hidden Patron List.]")));
+                                                          "set.")
+                                               + kPatronListNote));
                 // The patron list does not depend on the exchange file.
                 if (env.addRoutedPatrons)
                     platform::step([&] { env.addRoutedPatrons(receipt); });
@@ -235,7 +229,7 @@ void captureBriefReceipt(CaptureEnv& env, const dom::Document& top)
             if (candidate == QLatin1String("No")) {
                 platform::recordRefused(QStringLiteral("Brief request page without a request "
                                                        "number: no save here."));
-                env.ui.setTipsColor(QColor(255, 0, 0));
+                env.ui.setTipsColor(core::kTipsRed);
                 env.ui.setTipsText(QStringLiteral(
                     "No save here.  BE SURE ALWAYS TO DISPLAY THE FULL REQUEST BY CLICKING "
                     "REQUEST NUMBERS OR FULL DISPLAY BUTTON!"));

@@ -1,6 +1,7 @@
 #pragma once
 // What the captures share: the walk to DOCLINE's main frame, the working page, element reads
-// under the skip-a-failing-step regime, and the request number of a request display.
+// under the skip-a-failing-step regime, the request number of a request display, and the
+// reports and texts more than one capture gives.
 #include "capture/SaveRequestPage.h"
 #include "browser/Dom.h"
 #include "platform/Text.h"
@@ -38,10 +39,21 @@ void readCellText(const dom::Element* row, int cell, QString& text);
 
 QString ReadRequestNumber(const dom::Document* page);
 
+// The note that ends a report after which the patron list may be hidden.
+inline const QString kPatronListNote =
+    QStringLiteral("[Click this box to restore a hidden Patron List.]");
+
+// "Save Locator+" shown and enabled, for a page the automatic capture could not save.
+void offerSaveLocator(core::PortalUi& ui);
+
 class WalkReports;
 // Nothing was saved because the page, or its working page, could not be read: said in red; a
 // full request display also offers "Save Locator+", which saves the page's text.
 void reportNothingSaved(CaptureEnv& env, WalkReports& reports, SaveKind kind);
+
+// A page DOCLINE will not let us read: the refusal recorded, "Save Locator+" offered, a beep and
+// the "Cannot Save Automatically" box saying boxText.
+void refuseAutomaticSave(CaptureEnv& env, const QString& record, const QString& boxText);
 
 using platform::trimBlanks;
 

@@ -5,8 +5,6 @@
 #include "core/PortalUi.h"
 #include "core/modZIDadoza.h"
 
-#include <QColor>
-
 #include <array>
 
 namespace capture {
@@ -210,7 +208,7 @@ QString saveFailureText(const QString& path, const QString& reason)
 
 void reportSaveFailure(core::PortalUi& ui, const QString& path, const QString& reason)
 {
-    ui.setTipsColor(QColor(255, 0, 0));
+    ui.setTipsColor(core::kTipsRed);
     ui.setTipsText(saveFailureText(path, reason));
 }
 
@@ -235,7 +233,7 @@ void WalkReports::failure(const QString& text)
 
 void WalkReports::showFailure(const QString& text)
 {
-    m_ui.setTipsColor(QColor(255, 0, 0));
+    m_ui.setTipsColor(core::kTipsRed);
     show(text);
     m_failures += text + kLineEnd;
 }

@@ -8,8 +8,6 @@
 #include "platform/Text.h"
 #include "core/PortalUi.h"
 
-#include <QColor>
-
 #include <stdexcept>
 
 namespace capture {
@@ -69,7 +67,7 @@ void reportButtonFailure(core::PortalUi& ui, const QString& message,
         ui.setTipsText(message);
         return;
     }
-    ui.setTipsColor(QColor(255, 0, 0));
+    ui.setTipsColor(core::kTipsRed);
     ui.setTipsText(message + kLineEnd + saveFailureText(fileError->path(), fileError->reason()));
 }
 
@@ -130,7 +128,7 @@ void saveOutgoingDisplay(CaptureEnv& env, const QString& head, const QString& pa
     env.ui.setTipsText(
         QStringLiteral("Full Request Info for Outgoing Requests Beginning with Number: ") + number
         + QStringLiteral("  Saved to:  ") + save.path() + kLineEnd
-        + QStringLiteral("[Click this box to restore a hidden Patron List.]"));
+        + kPatronListNote);
     env.ui.setToolVisible(core::Tool::SaveLocator, false);
 }
 

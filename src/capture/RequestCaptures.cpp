@@ -1,8 +1,6 @@
 // The request-data captures: full request displays, request receipts and Loansome Doc receipts.
 #include "capture/CaptureCore.h"
 #include "capture/ExchangeFiles.h"
-#include "platform/Dialogs.h"
-#include "platform/SaveRecord.h"
 #include "platform/Text.h"
 #include "core/PortalUi.h"
 #include "core/modZIDadoza.h"
@@ -12,8 +10,6 @@
 namespace capture {
 
 namespace {
-
-const QString kPatronListNote = QStringLiteral("[Click this box to restore a hidden Patron List.]");
 
 // The LIBID after a bill-to label of the first table's text; "Bill to:" wins over the EFTS label.
 std::optional<QString> billToLibid(const QString& firstTableText)
@@ -111,17 +107,12 @@ void reportRefusedAccess(CaptureEnv& env, WalkReports& reports, const Recognitio
                      + QStringLiteral(" has been saved."));
         return;
     }
-    platform::recordRefused(QStringLiteral("Full request page: access to the document is denied "
-                                           "at the NLM server."));
-    env.ui.setToolVisible(core::Tool::SaveLocator, true);
-    env.ui.setToolEnabled(core::Tool::SaveLocator, true);
-    env.dialogs.beep();
-    env.dialogs.messageBox(
+    refuseAutomaticSave(
+        env,
+        QStringLiteral("Full request page: access to the document is denied at the NLM server."),
         QStringLiteral("Can't Save This Item Automatically.  ") + kLineEnd
             + QStringLiteral("Access to the Document is Denied at the NLM Server.  ") + kLineEnd
-            + QStringLiteral("Click on the 'Save Locator' Button below to force a Save."),
-        platform::Dialogs::Icon::Critical, platform::Dialogs::Buttons::Ok,
-        QStringLiteral("Cannot Save Automatically"));
+            + QStringLiteral("Click on the 'Save Locator' Button below to force a Save."));
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 namespace core {
 
+// The colour of lblTips for a failure, a refusal or anything else the user must not miss.
+inline const QColor kTipsRed(255, 0, 0);
+
 enum class Tool { NNADate, RP, SaveLocator, SaveCancel, PatronList };
 
 class PortalUi {
@@ -22,5 +25,18 @@ public:
     virtual void setToolVisible(Tool tool, bool visible) = 0;
     virtual void setToolEnabled(Tool tool, bool enabled) = 0;
 };
+
+// Show then enable a tool; hide then disable it.
+inline void showAndEnable(PortalUi& ui, Tool tool)
+{
+    ui.setToolVisible(tool, true);
+    ui.setToolEnabled(tool, true);
+}
+
+inline void hideAndDisable(PortalUi& ui, Tool tool)
+{
+    ui.setToolVisible(tool, false);
+    ui.setToolEnabled(tool, false);
+}
 
 }  // namespace core

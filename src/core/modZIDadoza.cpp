@@ -46,23 +46,19 @@ bool modZIDadoza::LoadSettings()
         return store.read(kHostApp, kSectionNLM, key, QString());
     };
 
-    gUserID = nlm("UserID");
-    if (gUserID.isEmpty())
-        return false;
-    gPassword = m_platform.protector.unprotect(nlm("Password"));
-    gLIBID = nlm("LIBID");
-    if (gLIBID.isEmpty())
-        return false;
-    gNNADays = nlm("NNADays");
-    gDoclineHTTP = nlm("DOCLINE_HTTP");
-    if (gDoclineHTTP.isEmpty())
-        return false;
-    gDefaultRP = nlm("DefaultRP");
+    // In order, stopping at the first required setting that is missing.
+    for (const NlmSetting& setting : kNlmSettings) {
+        const QString stored = nlm(setting.key);
+        QString& value = this->*setting.value;
+        value = setting.secret ? m_platform.protector.unprotect(stored) : stored;
+        if (setting.required && value.isEmpty())
+            return false;
+    }
 
-    const QString patronNumberOnly = nlm("SendPatronNumberOnly");
+    const QString patronNumberOnly = nlm(kPatronNumberOnlyKey);
     if (patronNumberOnly.isEmpty()) {
         gSendPatronNumberOnly = false;
-        store.write(kHostApp, kSectionNLM, "SendPatronNumberOnly", QStringLiteral("False"));
+        store.write(kHostApp, kSectionNLM, kPatronNumberOnlyKey, QStringLiteral("False"));
     } else {
         gSendPatronNumberOnly = patronNumberOnly.compare(u"True", Qt::CaseInsensitive) == 0;
     }

@@ -105,4 +105,24 @@ private:
     QString m_appPath;
 };
 
+// The settings of the "NLM" section that the setup screen edits, in its field order: the key, the
+// value it loads into, whether the settings are incomplete without it, and whether it is stored
+// protected.
+struct NlmSetting {
+    const char* key;
+    QString modZIDadoza::*value;
+    bool required;
+    bool secret;
+};
+inline constexpr NlmSetting kNlmSettings[] = {
+    {"UserID", &modZIDadoza::gUserID, true, false},
+    {"Password", &modZIDadoza::gPassword, false, true},
+    {"LIBID", &modZIDadoza::gLIBID, true, false},
+    {"NNADays", &modZIDadoza::gNNADays, false, false},
+    {"DOCLINE_HTTP", &modZIDadoza::gDoclineHTTP, true, false},
+    {"DefaultRP", &modZIDadoza::gDefaultRP, false, false},
+};
+// "True" or "False"; written as "False" where it is missing.
+inline constexpr const char* kPatronNumberOnlyKey = "SendPatronNumberOnly";
+
 }  // namespace core

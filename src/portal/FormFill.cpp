@@ -104,14 +104,14 @@ FillResult fill(dom::Document& document, const FillKind& kind, const QString& va
         ? FindRequestForm(document, kind.formNames, kind.refusedStops, refused)
         : nullptr;
     if (refused) {
-        ui.setTipsColor(QColor(255, 0, 0));
+        ui.setTipsColor(core::kTipsRed);
         ui.setTipsText(locatorRefusedText());
         return FillResult::Refused;
     }
     const FillResult result = form ? typeInto(*form, kind.field, value) : FillResult::NoField;
     if (result == FillResult::NoField) {
         // A click that types nothing must not pass for one that did.
-        ui.setTipsColor(QColor(255, 0, 0));
+        ui.setTipsColor(core::kTipsRed);
         ui.setTipsText(kind.what + QStringLiteral(" could not be typed: this page shows no "
                                                   "request form with its field."));
     }

@@ -55,7 +55,7 @@ struct RecognitionEvent {
     void showAddress() const { ui().setCurrentUrlText(url); }
     void clearTransferNumber() const { state().m_sTransferReqNum.clear(); }
     void tips(const QString& text) const { ui().setTipsText(text); }
-    void red() const { ui().setTipsColor(QColor(255, 0, 0)); }
+    void red() const { ui().setTipsColor(core::kTipsRed); }
     void black() const { ui().setTipsColor(QColor(0, 0, 0)); }
     void showFillTools() const { ShowFillTools(ui(), mod()); }
     void hidePageTools() const { HidePageTools(ui()); }

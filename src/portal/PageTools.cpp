@@ -5,18 +5,6 @@
 
 namespace portal {
 
-void showAndEnable(core::PortalUi& ui, core::Tool tool)
-{
-    ui.setToolVisible(tool, true);
-    ui.setToolEnabled(tool, true);
-}
-
-void hideAndDisable(core::PortalUi& ui, core::Tool tool)
-{
-    ui.setToolVisible(tool, false);
-    ui.setToolEnabled(tool, false);
-}
-
 void ShowFillTools(core::PortalUi& ui, const core::modZIDadoza& mod)
 {
     if (!mod.gNNADate.isEmpty())

@@ -9,9 +9,8 @@ class modZIDadoza;
 
 namespace portal {
 
-// Show then enable a tool; hide then disable it.
-void showAndEnable(core::PortalUi& ui, core::Tool tool);
-void hideAndDisable(core::PortalUi& ui, core::Tool tool);
+using core::hideAndDisable;
+using core::showAndEnable;
 
 // The date and routing buttons when their values are set, the patron list always.
 void ShowFillTools(core::PortalUi& ui, const core::modZIDadoza& mod);

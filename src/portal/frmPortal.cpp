@@ -477,7 +477,7 @@ void frmPortal::WebBrowser1_NewWindow2(std::unique_ptr<platform::Browser> browse
 
 void frmPortal::WebBrowser1_WriteDropped()
 {
-    setTipsColor(QColor(255, 0, 0));
+    setTipsColor(core::kTipsRed);
     setTipsText(QStringLiteral("The page changed before ZIDadoza could type into it: nothing "
                                "was typed there. Please try again."));
 }

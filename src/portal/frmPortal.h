@@ -82,7 +82,6 @@ public:
 
     PageRecognition& recognition() { return m_recognition; }
     PatronList& patrons() { return *m_patrons; }
-    EditMenu& editMenu() { return m_edit; }
     const QString& selectedPatron() const { return m_sSelectedPatron; }
 
     // Event procedures.

@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <iterator>
 #include <utility>
 
 static void initSetupResources()
@@ -55,26 +56,24 @@ QColor highlightedTextColour()
     return QApplication::palette().color(QPalette::Active, QPalette::HighlightedText);
 }
 
+// Each field's label; its key and value are core::kNlmSettings, in the same order.
 struct FieldInfo {
-    const char* key;
     const char* label;
-    QString core::modZIDadoza::*value;
     int labelLeft;
 };
 
 const FieldInfo kFields[kSetupFieldCount] = {
-    {"UserID", "DOCLINE Userid: ", &core::modZIDadoza::gUserID, 2640},
-    {"Password", "DOCLINE Password: ", &core::modZIDadoza::gPassword, 2760},
-    {"LIBID", "New DOCLINE LIBID: ", &core::modZIDadoza::gLIBID, 2640},
-    {"NNADays", "Default for # Days to Not Needed After Date: ", &core::modZIDadoza::gNNADays, 2640},
-    {"DOCLINE_HTTP", "Verify DOCLINE Addr:", &core::modZIDadoza::gDoclineHTTP, 2640},
-    {"DefaultRP", "Default Routing Prefix :", &core::modZIDadoza::gDefaultRP, 3000},
+    {"DOCLINE Userid: ", 2640},
+    {"DOCLINE Password: ", 2760},
+    {"New DOCLINE LIBID: ", 2640},
+    {"Default for # Days to Not Needed After Date: ", 2640},
+    {"Verify DOCLINE Addr:", 2640},
+    {"Default Routing Prefix :", 3000},
 };
+static_assert(std::size(core::kNlmSettings) == kSetupFieldCount);
 constexpr int kFieldLeft = 4440;
 constexpr int kFieldTops[kSetupFieldCount] = {120, 600, 1080, 1560, 2040, 2520};
 constexpr int kFieldHeight = 285;
-
-constexpr const char* kPatronNumberKey = "SendPatronNumberOnly";
 
 // What failed and on which file, so the user knows where to look; a reason that names the file
 // already is enough.
@@ -102,7 +101,7 @@ QString NormaliseSetupField(int index, const QString& text)
 
 QString SetupFieldKey(int index)
 {
-    return QLatin1String(kFields[index].key);
+    return QLatin1String(core::kNlmSettings[index].key);
 }
 
 QString SetupFieldTip(int index)
@@ -290,7 +289,7 @@ void frmPortalSetup::frmPortalSetup_Form_Load()
         platform::step([&] {
             QString value = store.read(QLatin1String(core::kHostApp), QLatin1String(core::kSectionNLM),
                                        SetupFieldKey(i), QString());
-            if (i == fldPassword)
+            if (core::kNlmSettings[i].secret)
                 value = m_mod.platform().protector.unprotect(value);
             txtSetup[i]->setText(value);
             m_sRemembered[i] = value;
@@ -301,13 +300,13 @@ void frmPortalSetup::frmPortalSetup_Form_Load()
 
     platform::step([&] {
         const QString stored = store.read(QLatin1String(core::kHostApp), QLatin1String(core::kSectionNLM),
-                                          QLatin1String(kPatronNumberKey), QString());
+                                          QLatin1String(core::kPatronNumberOnlyKey), QString());
         m_sRememberedPatronNumber.clear();
         if (stored.isEmpty()) {
             m_mod.gSendPatronNumberOnly = false;
             platform::step([&] {
                 store.write(QLatin1String(core::kHostApp), QLatin1String(core::kSectionNLM),
-                            QLatin1String(kPatronNumberKey), QStringLiteral("False"));
+                            QLatin1String(core::kPatronNumberOnlyKey), QStringLiteral("False"));
             });
             chkPatronNumber->setChecked(false);
         } else if (stored.compare(u"True", Qt::CaseInsensitive) == 0) {
@@ -384,12 +383,12 @@ bool frmPortalSetup::frmPortalSetup_txtSetup_Validate(int index)
     try {
         const QString value = m_sFieldValue;
         // An empty password stays an empty entry: no password configured.
-        const QString stored = index == fldPassword && !value.isEmpty()
+        const QString stored = core::kNlmSettings[index].secret && !value.isEmpty()
                                    ? m_mod.platform().protector.protect(value)
                                    : value;
         m_mod.platform().settings.write(QLatin1String(core::kHostApp), QLatin1String(core::kSectionNLM),
                                         SetupFieldKey(index), stored);
-        m_mod.*kFields[index].value = value;
+        m_mod.*core::kNlmSettings[index].value = value;
         setTextBoxColours(txtSetup[index], txtSetup[index]->palette().color(QPalette::Base),
                           kBlue);
         if (index == fldNNADays) {
@@ -450,7 +449,7 @@ bool frmPortalSetup::frmPortalSetup_chkPatronNumber_Validate()
         return true;
     try {
         m_mod.platform().settings.write(QLatin1String(core::kHostApp), QLatin1String(core::kSectionNLM),
-                                        QLatin1String(kPatronNumberKey), value);
+                                        QLatin1String(core::kPatronNumberOnlyKey), value);
         m_sRememberedPatronNumber = value;
     } catch (const platform::FileError& e) {
         // Reported as for the text fields, so the change is not lost unseen.

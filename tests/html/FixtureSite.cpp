@@ -3,8 +3,12 @@
 #include "browser/Dom.h"
 #include "html/HtmlDocument.h"
 
+#include "../../standin/Routes.h"
+
 #include <QDir>
 #include <QFile>
+
+#include <stdexcept>
 
 namespace html {
 
@@ -20,29 +24,16 @@ FixtureSite::FixtureSite(const QString& pagesDir, const QString& routesFile,
                          const QString& baseOrigin)
     : m_pagesDir(pagesDir), m_baseOrigin(baseOrigin)
 {
-    QFile file(routesFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        m_error = QStringLiteral("cannot read %1: %2").arg(routesFile, file.errorString());
-        return;
-    }
-    int lineNo = 0;
-    while (!file.atEnd()) {
-        ++lineNo;
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        if (tab < 0) {
-            m_error = QStringLiteral("%1:%2: no TAB between address and file").arg(routesFile).arg(lineNo);
-            continue;
+    // The stand-in's own reading, so that the fixtures find exactly the pages it serves.
+    try {
+        for (const standin::Route& r : standin::loadRoutes(QFile::encodeName(routesFile).toStdString())) {
+            // No prefix stays null: it matches an address without a query too.
+            const QString prefix = r.queryPrefix.empty() ? QString()
+                                                         : QString::fromStdString(r.queryPrefix);
+            m_routes.append({QString::fromStdString(r.path), prefix, QString::fromStdString(r.file)});
         }
-        const QString address = line.left(tab).trimmed();
-        Route route;
-        route.file = line.mid(tab + 1).trimmed();
-        const qsizetype q = address.indexOf(QLatin1Char('?'));
-        route.path = q < 0 ? address : address.left(q);
-        route.queryPrefix = q < 0 ? QString() : address.mid(q + 1);
-        m_routes.append(route);
+    } catch (const std::runtime_error& e) {
+        m_error = QString::fromLocal8Bit(e.what());
     }
 }
 

@@ -39,25 +39,6 @@ void CaptureRig::save(const std::shared_ptr<dom::Document>& top, int kind,
     capture::SaveRequestPage(env, top, kind, recognition);
 }
 
-void TextPageBrowser::exec(Command command)
-{
-    commands.append(command);
-    if (refuse)
-        throw dom::DomError(0x80004005u, QStringLiteral("command refused"));
-    switch (command) {
-    case Command::SelectAll:
-        selected = true;
-        break;
-    case Command::Copy:
-        if (pageText)
-            m_clipboard.setText(*pageText);
-        break;
-    case Command::ClearSelection:
-        selected = false;
-        break;
-    }
-}
-
 namespace pages {
 
 namespace {

@@ -1,12 +1,11 @@
 #pragma once
 // Capture tests: real exchange folders in a temporary data root, the real file system, a
-// widget-free PortalUi and scripted dialogs; small DOCLINE-shaped pages built in memory; a
-// browser whose copy puts a given page text on an in-memory clipboard.
+// widget-free PortalUi and scripted dialogs; small DOCLINE-shaped pages built in memory.
 #include "capture/SaveRequestPage.h"
-#include "browser/Browser.h"
-#include "platform/Clipboard.h"
 #include "browser/Dom.h"
+#include "support/MemoryClipboard.h"
 #include "support/PlatformRig.h"
+#include "support/ScriptedBrowser.h"
 #include "support/RecordingPortalUi.h"
 
 #include <QStringList>
@@ -70,34 +69,3 @@ std::shared_ptr<dom::Document> tablesPage(const QList<QList<QStringList>>& table
 QByteArray tablesRecord(const dom::Document& working);
 
 }  // namespace pages
-
-class MemoryClipboard : public platform::Clipboard {
-public:
-    void clear() override { m_text.reset(); }
-    void setText(const QString& text) override { m_text = text; }
-    bool hasText() const override { return m_text.has_value(); }
-    QString text() const override { return m_text.value_or(QString()); }
-private:
-    std::optional<QString> m_text;
-};
-
-// Select-all, copy (the page text onto the clipboard) and clear-selection, as commands.
-class TextPageBrowser : public platform::Browser {
-public:
-    explicit TextPageBrowser(platform::Clipboard& clipboard) : m_clipboard(clipboard) {}
-    QWidget* widget() override { return nullptr; }
-    void navigate(const QString&) override {}
-    void stop() override {}
-    std::shared_ptr<dom::Document> document() override { return nullptr; }
-    void exec(Command command) override;
-    bool hasSelection() override { return selected && pageText.has_value(); }
-    void setNewWindowHandler(NewWindowHandler) override {}
-
-    std::optional<QString> pageText;  // none: a page without text, nothing to select or copy
-    bool refuse = false;               // every command fails
-    QList<Command> commands;
-    bool selected = false;
-
-private:
-    platform::Clipboard& m_clipboard;
-};

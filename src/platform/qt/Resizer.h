@@ -33,8 +33,6 @@ public:
     // designed gap between two panes.
     void keepProportions(QSplitter* splitter, const QList<int>& twips, int handleTwips);
 
-    qreal scaleX() const { return m_scaleX; }
-    qreal scaleY() const { return m_scaleY; }
     qreal fontScale() const;
     // A designed rectangle at the current scale, in pixels.
     QRect scaled(const QRect& twips) const;
