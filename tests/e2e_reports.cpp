@@ -73,6 +73,7 @@ private slots:
     void captureOfAnotherSitesPageRefused();
     void otherSitesFrameReloadingAtReceiptAddresses();
     void pageTooDeepToRead();
+    void otherSitesFrameOpensWindowsOnlyOnAClick_data();
     void otherSitesFrameOpensWindowsOnlyOnAClick();
 };
 
@@ -227,14 +228,22 @@ QList<portal::frmWB*> popups()
     return found;
 }
 
+void TestReports::otherSitesFrameOpensWindowsOnlyOnAClick_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("windows with addresses") << "/docline/home/sponsored.cfm";
+    QTest::newRow("blank windows") << "/docline/home/sponsored.cfm?blank";
+}
+
 // Another site's frame inside a DOCLINE page asks for 60 windows as it loads: none opens. Its
 // link clicked by the user opens one, and only that one.
 void TestReports::otherSitesFrameOpensWindowsOnlyOnAClick()
 {
+    QFETCH(QString, page);
     ProgramRig p;
     QVERIFY(startOnHome(p, {}));
     p.portal()->showMaximized();
-    QVERIFY(p.load(QStringLiteral("/docline/home/sponsored.cfm")));
+    QVERIFY(p.load(page));
     const QString done =
         p.standin.otherUrl(QStringLiteral("/elsewhere/popups.cfm?done")).toString();
     QVERIFY2(waitUntil([&] { return p.portal()->currentUrlText() == done; }, 30000),

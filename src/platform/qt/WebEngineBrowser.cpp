@@ -164,6 +164,17 @@ WebEngineBrowser::WebEngineBrowser(QWebEngineProfile* profile, QObject* parent)
                     if (QObject* watch = m_newWindows.back()->m_openerWatch.get())
                         page->setUrlRequestInterceptor(
                             static_cast<QWebEngineUrlRequestInterceptor*>(watch));
+                    else if (m_newWindows.back()->m_opener == Opener::Waiting) {
+                        // A window without an address: its blank page has its opener's site.
+                        QPointer<WebEngineBrowser> self(this);
+                        page->runJavaScript(QStringLiteral("self.origin"),
+                                            QWebEngineScript::ApplicationWorld,
+                                            [self, page](const QVariant& origin) {
+                                                if (self)
+                                                    self->openerKnown(page,
+                                                                      QUrl(origin.toString()));
+                                            });
+                    }
                 }
             });
     // PDFs (full-text articles) show in the engine's own viewer, which runs as a plugin.
@@ -236,16 +247,18 @@ QWebEnginePage* WebEngineBrowser::createWindowPage(bool byUser, const QUrl& addr
     if (m_prepareNewWindows)
         m_prepareNewWindows(*browser);
     QWebEnginePage* page = browser->m_page;
-    // An address the engine loads without a request (the blank page) cannot tell its opener.
+    // An address the engine loads without a request (the blank page) tells its opener otherwise.
     const bool requested = address.scheme() == QLatin1String("http")
                            || address.scheme() == QLatin1String("https");
-    if (m_isOwnSite && !byUser && requested) {
+    if (m_isOwnSite && !byUser) {
         // Held back until the site of the page that asked for it is known.
         browser->m_opener = Opener::Waiting;
-        browser->m_openerWatch = std::make_unique<OpenerWatch>(this, page);
-        // A load that ends before any request told its opener's site: refused.
-        connect(page, &QWebEnginePage::loadFinished, this,
-                [this, page] { openerKnown(page, QUrl()); });
+        if (requested) {
+            browser->m_openerWatch = std::make_unique<OpenerWatch>(this, page);
+            // A load that ends before any request told its opener's site: refused.
+            connect(page, &QWebEnginePage::loadFinished, this,
+                    [this, page] { openerKnown(page, QUrl()); });
+        }
     }
     m_newWindows.push_back(std::move(browser));
     QMetaObject::invokeMethod(this, &WebEngineBrowser::deliverNewWindows, Qt::QueuedConnection);
