@@ -154,29 +154,8 @@ WebEngineBrowser::WebEngineBrowser(QWebEngineProfile* profile, QObject* parent)
     m_commandsScript = readResource(QStringLiteral(":/zid/browser/commands.js"));
 
     m_page = new WebEnginePage(m_profile, this);
-    // The engine wants the new window's page now.
     connect(m_page, &QWebEnginePage::newWindowRequested, this,
-            [this](QWebEngineNewWindowRequest& request) {
-                if (QWebEnginePage* page =
-                        createWindowPage(request.isUserInitiated(), request.requestedUrl())) {
-                    request.openIn(page);
-                    // Only once it shows the new window does the page see its requests.
-                    if (QObject* watch = m_newWindows.back()->m_openerWatch.get())
-                        page->setUrlRequestInterceptor(
-                            static_cast<QWebEngineUrlRequestInterceptor*>(watch));
-                    else if (m_newWindows.back()->m_opener == Opener::Waiting) {
-                        // A window without an address: its blank page has its opener's site.
-                        QPointer<WebEngineBrowser> self(this);
-                        page->runJavaScript(QStringLiteral("self.origin"),
-                                            QWebEngineScript::ApplicationWorld,
-                                            [self, page](const QVariant& origin) {
-                                                if (self)
-                                                    self->openerKnown(page,
-                                                                      QUrl(origin.toString()));
-                                            });
-                    }
-                }
-            });
+            &WebEngineBrowser::newWindowRequested);
     // PDFs (full-text articles) show in the engine's own viewer, which runs as a plugin.
     m_page->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
     m_page->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
@@ -234,6 +213,30 @@ void WebEngineBrowser::readDocument(DocumentHandler done)
 void WebEngineBrowser::setNewWindowHandler(NewWindowHandler handler)
 {
     m_newWindowHandler = std::move(handler);
+}
+
+void WebEngineBrowser::newWindowRequested(QWebEngineNewWindowRequest& request)
+{
+    // The engine wants the new window's page now.
+    QWebEnginePage* page = createWindowPage(request.isUserInitiated(), request.requestedUrl());
+    if (!page)
+        return;
+    request.openIn(page);
+    const WebEngineBrowser& opened = *m_newWindows.back();
+    if (opened.m_opener != Opener::Waiting)
+        return;
+    // Only once it shows the new window does the page see its requests.
+    if (QObject* watch = opened.m_openerWatch.get()) {
+        page->setUrlRequestInterceptor(static_cast<QWebEngineUrlRequestInterceptor*>(watch));
+        return;
+    }
+    // A window without an address: its blank page has the site of the page that opened it.
+    QPointer<WebEngineBrowser> self(this);
+    page->runJavaScript(QStringLiteral("self.origin"), QWebEngineScript::ApplicationWorld,
+                        [self, page](const QVariant& origin) {
+                            if (self)
+                                self->openerKnown(page, QUrl(origin.toString()));
+                        });
 }
 
 QWebEnginePage* WebEngineBrowser::createWindowPage(bool byUser, const QUrl& address)

@@ -12,8 +12,8 @@
 //   auto* browser = new platform::WebEngineBrowser(&profile, window);
 //   layout->addWidget(browser->widget());
 //   browser->setNewWindowHandler([&](std::unique_ptr<platform::Browser> popup) { ... });
-// A new window asked for without the user's click waits, in order, until its first request tells
-// which site asked for it (see setOwnSite). The profile must outlive its browsers. The engine
+// A new window asked for without the user's click waits, in order, until its first request (or,
+// for a blank window, its blank page) tells which site asked for it (see setOwnSite). The profile must outlive its browsers. The engine
 // needs Qt::AA_ShareOpenGLContexts set before the QApplication exists.
 #include "platform/Browser.h"
 #include "platform/qt/Snapshot.h"
@@ -26,6 +26,7 @@
 #include <memory>
 
 class QPrinter;
+class QWebEngineNewWindowRequest;
 class QWebEnginePage;
 class QWebEngineProfile;
 #include <QWebEngineView>
@@ -99,6 +100,7 @@ private:
     // reads the document), in place before the next document loads.
     void installCompleteScript();
     void consoleMessage(const QString& message);
+    void newWindowRequested(QWebEngineNewWindowRequest& request);
     // The page of a new window asked for by a click or not, to load address.
     QWebEnginePage* createWindowPage(bool byUser, const QUrl& address);
     void deliverNewWindows();
