@@ -113,6 +113,8 @@ private slots:
     void newWindowOpensInHandedBackBrowser_data();
     void newWindowOpensInHandedBackBrowser();
     void refusedNewWindowStaysClosed();
+    void ownSitesWindowsOpenWithoutAClick_data();
+    void ownSitesWindowsOpenWithoutAClick();
     void pageCannotFakeDocumentComplete();
     void visibilityFollowsTheView();
     void changedDocumentIsReadAgainUnchangedOneIsNot();
@@ -515,6 +517,36 @@ void TestBrowser::newWindowOpensInHandedBackBrowser()
     QCOMPARE(popupEvents->events.last().url, url(opened));
     QCOMPARE(popup->document()->url(), url(opened));
     QCOMPARE(browser.document()->url(), url("/docline/home/links.cfm"));
+}
+
+void TestBrowser::ownSitesWindowsOpenWithoutAClick_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<int>("windows");
+    QTest::newRow("window.open") << "openScript" << 1;
+    QTest::newRow("two from one script") << "openTwo" << 2;
+    QTest::newRow("blank window") << "openBlank" << 1;
+}
+
+// With a site of its own set, a page of that site still opens every window it asks for, by script
+// and without the user's click, blank ones included.
+void TestBrowser::ownSitesWindowsOpenWithoutAClick()
+{
+    QFETCH(QString, element);
+    QFETCH(int, windows);
+    WebEngineBrowser browser(m_profile.get());
+    const QString own = m_server.origin().toString();
+    browser.setOwnSite([own](const QString& address) { return address.startsWith(own); });
+    DocumentEvents events(browser);
+    QVERIFY(load(browser, events, url("/docline/home/links.cfm")));
+    std::vector<std::unique_ptr<platform::Browser>> opened;
+    browser.setNewWindowHandler(
+        [&](std::unique_ptr<platform::Browser> b) { opened.push_back(std::move(b)); });
+    evaluate(browser.page(), QStringLiteral("document.getElementById('%1').click()").arg(element));
+    QVERIFY(enginetest::waitUntil([&] { return int(opened.size()) == windows; }));
+    // A later window after them: none more came between.
+    evaluate(browser.page(), "window.open('/white.html')");
+    QVERIFY(enginetest::waitUntil([&] { return int(opened.size()) == windows + 1; }));
 }
 
 void TestBrowser::refusedNewWindowStaysClosed()

@@ -1,7 +1,8 @@
 // What the user is told, and what is kept, when the program meets the unexpected on a desktop
 // with a window manager and the real browser engine: a pop-up window closing itself while a box
 // waits, a patron added to the list above the selection, a page of another site, another site's
-// frame reloading inside a DOCLINE page, and a page too deep to be read.
+// frame reloading inside a DOCLINE page, a page too deep to be read, and another site's frame
+// asking for windows.
 #include "platform/qt/QtDialogs.h"
 #include "browser/qt/WebEngineBrowser.h"
 #include "portal/frmPortal.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 using enginetest::waitUntil;
 
@@ -71,6 +73,8 @@ private slots:
     void captureOfAnotherSitesPageRefused();
     void otherSitesFrameReloadingAtReceiptAddresses();
     void pageTooDeepToRead();
+    void otherSitesFrameOpensWindowsOnlyOnAClick_data();
+    void otherSitesFrameOpensWindowsOnlyOnAClick();
 };
 
 void TestReports::initTestCase()
@@ -213,6 +217,56 @@ void TestReports::pageTooDeepToRead()
     QCOMPARE(p.portal()->tipsText(), kNothingRead);
     QCOMPARE(p.portal()->tipsColor(), QColor(255, 0, 0));
     QCOMPARE(p.exchangeFiles(), QStringList());
+}
+
+QList<portal::frmWB*> popups()
+{
+    QList<portal::frmWB*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* popup = qobject_cast<portal::frmWB*>(w))
+            found.append(popup);
+    return found;
+}
+
+void TestReports::otherSitesFrameOpensWindowsOnlyOnAClick_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("windows with addresses") << "/docline/home/sponsored.cfm";
+    QTest::newRow("blank windows") << "/docline/home/sponsored.cfm?blank";
+}
+
+// Another site's frame inside a DOCLINE page asks for 60 windows as it loads: none opens. Its
+// link clicked by the user opens one, and only that one.
+void TestReports::otherSitesFrameOpensWindowsOnlyOnAClick()
+{
+    QFETCH(QString, page);
+    ProgramRig p;
+    QVERIFY(startOnHome(p, {}));
+    p.portal()->showMaximized();
+    QVERIFY(p.load(page));
+    const QString done =
+        p.standin.otherUrl(QStringLiteral("/elsewhere/popups.cfm?done")).toString();
+    QVERIFY2(waitUntil([&] { return p.portal()->currentUrlText() == done; }, 30000),
+             qPrintable(p.portal()->currentUrlText()));
+
+    // The frame fills the view's top-left corner; its link fills the frame.
+    auto* engine = static_cast<platform::WebEngineBrowser*>(p.windows->browser());
+    QWidget* target = engine->view()->focusProxy();
+    QVERIFY(target);
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(200, 150));
+    QVERIFY(waitUntil([&] { return !popups().isEmpty(); }, 30000));
+    // New windows reach the program in the order asked for: the frame's earlier ones are decided.
+    QCOMPARE(popups().size(), 1);
+    const QString white = p.standin.otherUrl(QStringLiteral("/white.html")).toString();
+    QVERIFY2(waitUntil([&] { return p.portal()->currentUrlText() == white; }, 30000),
+             qPrintable(p.portal()->currentUrlText()));
+    QCOMPARE(popups().size(), 1);
+    QVERIFY(p.portal()->isVisible());
+    // The refused windows' browsers are gone: no view is left outside a window.
+    int strayViews = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        strayViews += qobject_cast<QWebEngineView*>(w) != nullptr;
+    QCOMPARE(strayViews, 0);
 }
 
 int main(int argc, char** argv)

@@ -1,5 +1,6 @@
 #include "startup/AppWindows.h"
 
+#include "capture/SaveRequestPage.h"
 #include "platform/Dialogs.h"
 #include "browser/qt/WebEngineBrowser.h"
 #include "portal/frmPortal.h"
@@ -65,6 +66,9 @@ void AppWindows::loadPortal(core::modZIDadoza& mod)
     const auto prepare = [&dialogs](platform::WebEngineBrowser& b) { offerPrintDialog(b, dialogs); };
     prepare(*browser);
     browser->prepareNewWindows(prepare);
+    // Pages of other sites (advertising frames) open windows only on the user's click.
+    browser->setOwnSite(
+        [&mod](const QString& address) { return capture::IsDoclineAddress(address, mod); });
     m_browser = std::move(browser);
     auto showSetup = [this, &mod]() {
         loadSetup(mod);

@@ -3,6 +3,9 @@
 #include "browser/Dom.h"
 #include "browser/qt/Snapshot.h"
 
+#include <atomic>
+#include <utility>
+
 #include <QClipboard>
 #include <QEvent>
 #include <QEventLoop>
@@ -13,11 +16,14 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 static void initBrowserResources()
@@ -60,6 +66,33 @@ QString jsonString(const QString& s)
 
 }  // namespace
 
+// Tells the browser that opened a page which site the page's first address was asked for by:
+// for a new window, the site of the page that opened it.
+class OpenerWatch : public QWebEngineUrlRequestInterceptor {
+public:
+    OpenerWatch(WebEngineBrowser* opener, QWebEnginePage* page) : m_opener(opener), m_page(page) {}
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (m_told || info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+            return;
+        m_told = true;
+        if (!m_opener)
+            return;
+        // Only recorded here; the browser decides from the event loop.
+        QMetaObject::invokeMethod(
+            m_opener,
+            [opener = m_opener, page = m_page, initiator = info.initiator()] {
+                opener->openerKnown(page, initiator);
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QPointer<WebEngineBrowser> m_opener;
+    QWebEnginePage* m_page;
+    std::atomic<bool> m_told{false};
+};
+
 class WebEnginePage : public QWebEnginePage {
 public:
     WebEnginePage(QWebEngineProfile* profile, WebEngineBrowser* browser)
@@ -74,7 +107,6 @@ protected:
         // The page's own console output is not ours to log or forward.
         m_browser->consoleMessage(message);
     }
-    QWebEnginePage* createWindow(WebWindowType) override { return m_browser->createWindowPage(); }
 
 private:
     WebEngineBrowser* m_browser;
@@ -122,6 +154,8 @@ WebEngineBrowser::WebEngineBrowser(QWebEngineProfile* profile, QObject* parent)
     m_commandsScript = readResource(QStringLiteral(":/zid/browser/commands.js"));
 
     m_page = new WebEnginePage(m_profile, this);
+    connect(m_page, &QWebEnginePage::newWindowRequested, this,
+            &WebEngineBrowser::newWindowRequested);
     // PDFs (full-text articles) show in the engine's own viewer, which runs as a plugin.
     m_page->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
     m_page->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
@@ -136,6 +170,8 @@ WebEngineBrowser::WebEngineBrowser(QWebEngineProfile* profile, QObject* parent)
 WebEngineBrowser::~WebEngineBrowser()
 {
     m_newWindows.clear();
+    if (m_openerWatch)
+        m_page->setUrlRequestInterceptor(nullptr);
     if (m_view) {  // unless the window holding it went first
         m_view->removeEventFilter(this);
         m_filteredView = nullptr;
@@ -179,16 +215,54 @@ void WebEngineBrowser::setNewWindowHandler(NewWindowHandler handler)
     m_newWindowHandler = std::move(handler);
 }
 
-QWebEnginePage* WebEngineBrowser::createWindowPage()
+void WebEngineBrowser::newWindowRequested(QWebEngineNewWindowRequest& request)
+{
+    // The engine wants the new window's page now.
+    QWebEnginePage* page = createWindowPage(request.isUserInitiated(), request.requestedUrl());
+    if (!page)
+        return;
+    request.openIn(page);
+    const WebEngineBrowser& opened = *m_newWindows.back();
+    if (opened.m_opener != Opener::Waiting)
+        return;
+    // Only once it shows the new window does the page see its requests.
+    if (QObject* watch = opened.m_openerWatch.get()) {
+        page->setUrlRequestInterceptor(static_cast<QWebEngineUrlRequestInterceptor*>(watch));
+        return;
+    }
+    // A window without an address: its blank page has the site of the page that opened it.
+    QPointer<WebEngineBrowser> self(this);
+    page->runJavaScript(QStringLiteral("self.origin"), QWebEngineScript::ApplicationWorld,
+                        [self, page](const QVariant& origin) {
+                            if (self)
+                                self->openerKnown(page, QUrl(origin.toString()));
+                        });
+}
+
+QWebEnginePage* WebEngineBrowser::createWindowPage(bool byUser, const QUrl& address)
 {
     if (!m_newWindowHandler)
         return nullptr;
     // The engine wants the new page now; the handler gets its browser from the event loop.
     auto browser = std::make_unique<WebEngineBrowser>(m_profile);
     browser->m_prepareNewWindows = m_prepareNewWindows;
+    browser->m_isOwnSite = m_isOwnSite;
     if (m_prepareNewWindows)
         m_prepareNewWindows(*browser);
     QWebEnginePage* page = browser->m_page;
+    // An address the engine loads without a request (the blank page) tells its opener otherwise.
+    const bool requested = address.scheme() == QLatin1String("http")
+                           || address.scheme() == QLatin1String("https");
+    if (m_isOwnSite && !byUser) {
+        // Held back until the site of the page that asked for it is known.
+        browser->m_opener = Opener::Waiting;
+        if (requested) {
+            browser->m_openerWatch = std::make_unique<OpenerWatch>(this, page);
+            // A load that ends before any request told its opener's site: refused.
+            connect(page, &QWebEnginePage::loadFinished, this,
+                    [this, page] { openerKnown(page, QUrl()); });
+        }
+    }
     m_newWindows.push_back(std::move(browser));
     QMetaObject::invokeMethod(this, &WebEngineBrowser::deliverNewWindows, Qt::QueuedConnection);
     return page;
@@ -196,12 +270,28 @@ QWebEnginePage* WebEngineBrowser::createWindowPage()
 
 void WebEngineBrowser::deliverNewWindows()
 {
-    while (!m_newWindows.empty()) {
+    // In the order asked for: a window waiting for its opener's site holds back those after it.
+    while (!m_newWindows.empty() && m_newWindows.front()->m_opener != Opener::Waiting) {
         std::unique_ptr<WebEngineBrowser> browser = std::move(m_newWindows.front());
         m_newWindows.pop_front();
+        if (browser->m_opener == Opener::Refused)
+            continue;  // closed unseen, its page with it
         if (m_newWindowHandler)
             m_newWindowHandler(std::move(browser));
     }
+}
+
+void WebEngineBrowser::openerKnown(QWebEnginePage* page, const QUrl& initiator)
+{
+    for (const auto& browser : m_newWindows) {
+        if (browser->m_page != page || browser->m_opener != Opener::Waiting)
+            continue;
+        browser->m_opener = m_isOwnSite && m_isOwnSite(initiator.toString()) ? Opener::Allowed
+                                                                              : Opener::Refused;
+        if (browser->m_opener == Opener::Refused)
+            browser->stop();
+    }
+    deliverNewWindows();
 }
 
 bool WebEngineBrowser::eventFilter(QObject* watched, QEvent* event)

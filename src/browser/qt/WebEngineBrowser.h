@@ -12,18 +12,22 @@
 //   auto* browser = new platform::WebEngineBrowser(&profile, window);
 //   layout->addWidget(browser->widget());
 //   browser->setNewWindowHandler([&](std::unique_ptr<platform::Browser> popup) { ... });
-// The profile must outlive its browsers. The engine needs Qt::AA_ShareOpenGLContexts set before
-// the QApplication exists.
+// A new window asked for without the user's click waits, in order, until its first request (or,
+// for a blank window, its blank page) tells which site asked for it (see setOwnSite). The profile
+// must outlive its browsers. The engine needs Qt::AA_ShareOpenGLContexts set before the
+// QApplication exists.
 #include "browser/Browser.h"
 #include "browser/qt/Snapshot.h"
 
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 #include <deque>
 #include <memory>
 
 class QPrinter;
+class QWebEngineNewWindowRequest;
 class QWebEnginePage;
 class QWebEngineProfile;
 #include <QWebEngineView>
@@ -67,6 +71,11 @@ public:
     // in turn, theirs) before its handler gets it.
     using Preparation = std::function<void(WebEngineBrowser&)>;
     void prepareNewWindows(Preparation prepare) { m_prepareNewWindows = std::move(prepare); }
+    // Whether an address is of the site whose pages may open windows without the user's click.
+    // A window that a page of another site asks for without a click never opens; once set, the
+    // browsers of new windows follow it too.
+    using OwnSite = std::function<bool(const QString& address)>;
+    void setOwnSite(OwnSite isOwnSite) { m_isOwnSite = std::move(isOwnSite); }
 
 signals:
     void printFinished(bool ok);
@@ -76,6 +85,7 @@ protected:
 
 private:
     friend class WebEnginePage;
+    friend class OpenerWatch;
     friend class PageWriteSink;
     struct PendingEvent {
         quint64 seq = 0;
@@ -91,8 +101,12 @@ private:
     // reads the document), in place before the next document loads.
     void installCompleteScript();
     void consoleMessage(const QString& message);
-    QWebEnginePage* createWindowPage();
+    void newWindowRequested(QWebEngineNewWindowRequest& request);
+    // The page of a new window asked for by a click or not, to load address.
+    QWebEnginePage* createWindowPage(bool byUser, const QUrl& address);
     void deliverNewWindows();
+    // The first address the page of a new window loads came from a page of this site.
+    void openerKnown(QWebEnginePage* page, const QUrl& initiator);
     // afresh: every document is read anew, none refers to an earlier reading. topAddress: only
     // the top-level document's address and kind.
     void requestSnapshot(quint64 seq, bool afresh, bool topAddress);
@@ -125,6 +139,11 @@ private:
     bool m_selectedNothing = false;  // the last SelectAll met a frame without text
     PrintDialog m_printDialog;
     Preparation m_prepareNewWindows;
+    OwnSite m_isOwnSite;
+    // A new window asked for without a click, until its opener's site is known.
+    enum class Opener { Allowed, Waiting, Refused };
+    Opener m_opener = Opener::Allowed;
+    std::unique_ptr<QObject> m_openerWatch;
     std::shared_ptr<QPrinter> m_printer;  // the printer of a print under way
     bool m_printing = false;
     EventReads m_reads = EventReads::WholePage;
