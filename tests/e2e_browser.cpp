@@ -695,7 +695,6 @@ void TestBrowser::documentChangedRightAfterItsLoadIsSeenChanged()
 {
     QTemporaryDir site;
     QVERIFY(site.isValid());
-    QVERIFY(QDir(site.path()).mkpath("pages"));
     const QList<QPair<QString, QByteArray>> files{
         {"routes.txt", "/notices.cfm\tnotices.html\n/plain.cfm\tplain.html\n"},
         {"pages/plain.html", "<!DOCTYPE html><html><body><p>Plain</p></body></html>"},
@@ -705,12 +704,8 @@ void TestBrowser::documentChangedRightAfterItsLoadIsSeenChanged()
          "<iframe name='NOTICE' src='/plain.cfm?n=1' onload=\""
          "var p = this.contentDocument.createElement('p'); p.textContent = 'Added at load';"
          "this.contentDocument.body.appendChild(p);\"></iframe></body></html>"}};
-    for (const auto& [name, text] : files) {
-        QFile f(site.filePath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
-    }
     StandinServer server;
-    QVERIFY2(server.start(0, site.filePath("pages")), qPrintable(server.errorString()));
+    QVERIFY2(server.startOnSite(site.path(), files), qPrintable(server.errorString()));
 
     WebEngineBrowser browser(m_profile.get());
     DocumentEvents events(browser);
@@ -767,7 +762,6 @@ void TestBrowser::styleChangedAfterLoadIsReadAsShown()
     QFETCH(QString, change);
     QTemporaryDir site;
     QVERIFY(site.isValid());
-    QVERIFY(QDir(site.path()).mkpath("pages"));
     const QList<QPair<QString, QByteArray>> files{
         {"routes.txt", "/rows.cfm\trows.html\n/plain.cfm\tplain.html\n"},
         {"pages/plain.html", "<!DOCTYPE html><html><body><p>Plain</p></body></html>"},
@@ -783,12 +777,8 @@ void TestBrowser::styleChangedAfterLoadIsReadAsShown()
          "</head><body><input type='checkbox' id='flip'><table><tr id='old'><td>Old row</td></tr>"
          "<tr id='new'><td>New row</td></tr></table>"
          "<iframe name='NOTE' src='/plain.cfm'></iframe></body></html>"}};
-    for (const auto& [name, text] : files) {
-        QFile f(site.filePath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
-    }
     StandinServer server;
-    QVERIFY2(server.start(0, site.filePath("pages")), qPrintable(server.errorString()));
+    QVERIFY2(server.startOnSite(site.path(), files), qPrintable(server.errorString()));
 
     WebEngineBrowser browser(m_profile.get());
     DocumentEvents events(browser);

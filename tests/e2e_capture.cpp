@@ -414,7 +414,6 @@ void TestCapture::captureRecordsRowsAsShownAtItsEvent()
 {
     QTemporaryDir site;
     QVERIFY(site.isValid());
-    QVERIFY(QDir(site.path()).mkpath("pages"));
     const QList<QPair<QString, QByteArray>> files{
         {"routes.txt",
          "/docline/requests/receipt/receiptFrame.cfm\tframe.html\n"
@@ -441,12 +440,8 @@ void TestCapture::captureRecordsRowsAsShownAtItsEvent()
          "s.insertRule('#received { display: none }', s.cssRules.length);"
          "s.insertRule('#shipped { display: table-row }', s.cssRules.length);"
          "}, 300); });</script></body></html>"}};
-    for (const auto& [name, text] : files) {
-        QFile f(site.filePath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
-    }
     StandinServer server;
-    QVERIFY2(server.start(0, site.filePath("pages")), qPrintable(server.errorString()));
+    QVERIFY2(server.startOnSite(site.path(), files), qPrintable(server.errorString()));
 
     ProgramRig p;
     startOnHome(p);

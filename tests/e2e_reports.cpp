@@ -37,20 +37,6 @@ bool startOnHome(ProgramRig& p, const QStringList& patrons)
 }
 
 // Loads an address of either origin in the main browser and waits for its top-level completion.
-bool loadAddress(ProgramRig& p, const QString& address)
-{
-    enginetest::DocumentEvents events(*p.windows->browser());
-    p.windows->browser()->navigate(address);
-    return waitUntil(
-        [&] {
-            for (const auto& e : events.events)
-                if (e.topLevel && e.url == address)
-                    return true;
-            return false;
-        },
-        30000);
-}
-
 portal::frmWB* visiblePopup()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -90,7 +76,7 @@ void TestReports::popupClosingItselfWhileTheLibidBoxWaits()
     platform::QtDialogs boxes;  // the program's own boxes, answered on the screen
     p.rig.dialogs.real = &boxes;
     QVERIFY(startOnHome(p, {QStringLiteral("Doe, Jane [1001]")}));
-    QVERIFY(loadAddress(p, p.url(QStringLiteral("/docline/home/links.cfm"))));
+    QVERIFY(p.load(QStringLiteral("/docline/home/links.cfm")));
     auto* browser = static_cast<platform::WebEngineBrowser*>(p.windows->browser());
     enginetest::evaluate(browser->page(),
                          QStringLiteral("document.getElementById('openLink').click()"));
@@ -100,7 +86,7 @@ void TestReports::popupClosingItselfWhileTheLibidBoxWaits()
     QPointer<QWebEnginePage> popupPage =
         static_cast<platform::WebEngineBrowser&>(popup->browser()).page();
     QVERIFY(waitUntil([&] { return !popupPage->isLoading(); }, 30000));
-    QVERIFY(loadAddress(p, p.url(QStringLiteral("/docline/ld/transfer/routing_info.cfm?reqnum=4711"))));
+    QVERIFY(p.load(QStringLiteral("/docline/ld/transfer/routing_info.cfm?reqnum=4711")));
     popup->activateWindow();
     QVERIFY(waitUntil([&] { return popup->isActiveWindow(); }, 10000));
 
@@ -134,7 +120,7 @@ void TestReports::popupClosingItselfWhileTheLibidBoxWaits()
         });
     });
     answer.start();
-    QVERIFY(loadAddress(p, p.url(QStringLiteral("/docline/ld/transfer/create_docline_request.cfm"))));
+    QVERIFY(p.load(QStringLiteral("/docline/ld/transfer/create_docline_request.cfm")));
 
     QVERIFY(blanked);
     QCOMPARE(boxParent, static_cast<QWidget*>(p.portal()));
@@ -183,7 +169,7 @@ void TestReports::captureOfAnotherSitesPageRefused()
     const QString address =
         p.standin.otherUrl(QStringLiteral("/docline/requests/receipt/receipt.cfm?Program=Doc"))
             .toString();
-    QVERIFY(loadAddress(p, address));
+    QVERIFY(p.loadAddress(address));
     QCOMPARE(p.portal()->tipsText(),
              "Nothing Saved: This Page Comes From http://127.0.0.2:"
                  + QString::number(p.standin.otherOrigin().port()) + ", Not From DOCLINE.");

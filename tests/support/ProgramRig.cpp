@@ -119,8 +119,12 @@ bool ProgramRig::startOnHome(const std::function<void()>& beforeStart)
 
 bool ProgramRig::load(const QString& pathAndQuery)
 {
+    return loadAddress(url(pathAndQuery));
+}
+
+bool ProgramRig::loadAddress(const QString& address)
+{
     enginetest::DocumentEvents events(*windows->browser());
-    const QString address = url(pathAndQuery);
     windows->browser()->navigate(address);
     const bool loaded = enginetest::waitUntil(
         [&] {

@@ -36,6 +36,8 @@ public:
     // main window has handled that event by then (it was connected first). False, with error()
     // naming the events that came, otherwise.
     bool load(const QString& pathAndQuery);
+    // The same for a whole address (another origin's, say).
+    bool loadAddress(const QString& address);
     // The files in the two exchange folders, "DIVizera/…" and "ZUVudo/…".
     QStringList exchangeFiles() const;
 

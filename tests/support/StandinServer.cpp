@@ -1,6 +1,8 @@
 #include "StandinServer.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -88,4 +90,20 @@ QUrl StandinServer::url(const QString& pathAndQuery) const
 QUrl StandinServer::otherUrl(const QString& pathAndQuery) const
 {
     return QUrl(m_otherOrigin.toString() + pathAndQuery, QUrl::StrictMode);
+}
+
+bool StandinServer::startOnSite(const QString& root, const QList<QPair<QString, QByteArray>>& files)
+{
+    if (!QDir(root).mkpath(QStringLiteral("pages"))) {
+        m_error = root + QStringLiteral(": cannot make the pages folder");
+        return false;
+    }
+    for (const auto& [name, text] : files) {
+        QFile f(QDir(root).filePath(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) {
+            m_error = f.fileName() + QStringLiteral(": ") + f.errorString();
+            return false;
+        }
+    }
+    return start(0, QDir(root).filePath(QStringLiteral("pages")));
 }

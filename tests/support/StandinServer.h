@@ -1,6 +1,9 @@
 #pragma once
 // Runs the DOCLINE stand-in (zid-standin) for a test: starts it on a free port, waits for its
 // "standin listening" line, gives its two origins, and stops it.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QString>
 #include <QUrl>
@@ -15,6 +18,9 @@ public:
     // Starts the server (port 0: a free one) and waits until it listens, at most timeoutMs.
     // The executable defaults to ZID_STANDIN_BIN, the pages folder to the server's own default.
     bool start(int port = 0, const QString& pagesDir = {}, int timeoutMs = 10000);
+    // Writes a small site under root (its routes.txt and pages/...: each file's path and bytes)
+    // and starts the server on it, on a free port.
+    bool startOnSite(const QString& root, const QList<QPair<QString, QByteArray>>& files);
     void stop();
     bool isRunning() const;
 
